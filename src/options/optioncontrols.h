@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace options {
+
+enum class CheckOption
+{
+    Files,   // chkFiles, key "Files"
+    Folders, // chkFolders, key "Folders"
+    Results, // chkResults ("Auto Close"), key "Results"
+};
+
+enum class ChoiceOption
+{
+    Lower, // optLower, key "Lower"
+    Upper, // optUpper, key "Upper"
+};
+
+// The five controls that hold the options, as the option store reads and sets them.
+// setCheckValue refuses anything but 0, 1, 2 with runtime::RuntimeError; setting a choice true
+// clears the other one, setting it false clears only that one.
+class OptionControls
+{
+public:
+    virtual ~OptionControls() = default;
+    virtual qint16 checkValue(CheckOption option) const = 0;
+    virtual void setCheckValue(CheckOption option, qint16 value) = 0;
+    virtual bool choiceValue(ChoiceOption option) const = 0;
+    virtual void setChoiceValue(ChoiceOption option, bool value) = 0;
+};
+
+} // namespace options

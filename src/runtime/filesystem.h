@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace runtime {
+
+// The file operations of the runtime as the Set Case run uses them. Every member reports a
+// failure by throwing RuntimeError; 58 means "another item already bears the new name".
+// Texts are 16-bit strings; on POSIX a name that is not valid UTF-8 travels through them
+// losslessly (see namecodec.h), so whatever was listed is what gets renamed.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    // Afterwards bare names given to FindFirstEntry and RenameItem resolve in that folder.
+    virtual void SetWorkingDirectory(const QString &path) = 0;
+    // Full path, no trailing separator except at the root.
+    virtual QString GetWorkingDirectory() = 0;
+
+    // Plain files of the working directory (attributes 0: no folders, hidden or special
+    // files), as bare names; empty text after the last. The entries are a snapshot taken by
+    // FindFirstEntry, so renaming an entry before asking for the next never repeats or skips.
+    virtual QString FindFirstEntry(const QString &pattern, int attributes) = 0;
+    virtual QString FindNextEntry() = 0;
+
+    // Old and new are both bare names or both full paths. Never replaces another item: if
+    // one bears the new name, throws error 58. A new name that differs in letter case only
+    // renames the item in place, also on file systems that ignore case. Renaming an item to
+    // exactly its present name does nothing.
+    virtual void RenameItem(const QString &oldName, const QString &newName) = 0;
+
+    // True when the bare name, resolved in the working directory, is this program's own
+    // running executable.
+    virtual bool IsOwnExecutable(const QString &bareName) = 0;
+};
+
+} // namespace runtime

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace runtime {
+
+// The folder list's state without a widget: the open folder, its ancestors and its immediate
+// subfolders, numbered as the list numbers them. Index 0 .. ListCount() - 1 are the
+// subfolders (full paths, sorted as a person expects), -1 is Path() itself, -2 its parent and
+// so on up to the root. The entries keep their texts and order until Refresh() or setPath().
+class FolderList
+{
+public:
+    // Opens the process's working directory.
+    FolderList();
+    explicit FolderList(const QString &path);
+
+    const QString &Path() const { return m_path; }
+    // Re-reads the list; throws RuntimeError if path cannot be opened, and then keeps the
+    // folder that was open.
+    void setPath(const QString &path);
+    // Re-reads the subfolders of the open folder.
+    void Refresh();
+
+    // Throws the overflow error (6) when the subfolders do not fit a 16-bit count.
+    qint16 ListCount() const;
+    // Throws error 381 for an index outside the numbering.
+    QString List(qint16 index) const;
+    // How many entries have a negative index: the open folder and its ancestors.
+    int ancestorCount() const { return int(m_ancestors.size()); }
+
+private:
+    QString m_path;
+    QStringList m_ancestors; // m_ancestors[0] is m_path, then the parent, ... the root last
+    QStringList m_subfolders;
+};
+
+} // namespace runtime

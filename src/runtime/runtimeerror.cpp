@@ -1,0 +1,13 @@
+#include "runtimeerror.h"
+
+#include <utility>
+
+namespace runtime {
+
+RuntimeError::RuntimeError(qint32 number, QString description)
+    : m_number(number), m_description(std::move(description)),
+      m_what(QStringLiteral("Runtime error %1: %2").arg(number).arg(m_description).toUtf8())
+{
+}
+
+} // namespace runtime

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+namespace ui {
+QWidget *makePlaceholderWindow();
+}

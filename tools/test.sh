@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
+# Sanitizer, checks the formatting and runs every test through CTest.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/tools/install-deps.sh"
+"$here/tools/check-format.sh"
+cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNAMESMITH_SANITIZE=ON
+cmake --build "$here/build-test"
+ctest --test-dir "$here/build-test" --output-on-failure -j "$(nproc)"
