@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace runtime {
+class FileSystem;
+}
+
+namespace convert {
+
+class SetCaseControls;
+
+// The numbers of a run's steps. The error trap's continuation table is keyed by them, so they
+// are fixed; End is where control goes after the last step.
+namespace step {
+inline constexpr int FilesTest = 1;
+inline constexpr int SetFolder = 2;
+inline constexpr int FirstName = 3;
+inline constexpr int NameLoopTest = 4;
+inline constexpr int OwnExecutableTest = 5;
+inline constexpr int FileLowerTest = 6;
+inline constexpr int FileLowerRename = 7;
+inline constexpr int FileUpperTest = 8;
+inline constexpr int FileUpperRename = 9;
+inline constexpr int NextName = 10;
+inline constexpr int FoldersTest = 11;
+inline constexpr int FolderLoopStart = 12;
+inline constexpr int WorkingFolderTest = 13;
+inline constexpr int FolderLowerTest = 14;
+inline constexpr int FolderLowerRename = 15;
+inline constexpr int FolderUpperTest = 16;
+inline constexpr int FolderUpperRename = 17;
+inline constexpr int FolderLoopStep = 18;
+inline constexpr int RefreshDir1 = 19;
+inline constexpr int RefreshFile1 = 20;
+inline constexpr int AutoCloseTest = 21;
+inline constexpr int UnloadMain = 22;
+inline constexpr int End = 23;
+} // namespace step
+
+// The steps of one Set Case run and the state that lives for that run alone. Each step is one
+// unit of work: it either finishes and names the step that follows, or throws
+// runtime::RuntimeError having changed no run-local state.
+class SetCaseSteps
+{
+public:
+    SetCaseSteps(runtime::FileSystem &files, SetCaseControls &controls);
+
+    // Runs one step (FilesTest .. UnloadMain) and gives the step that comes next.
+    int execute(int stepNumber);
+    // The step with which the run goes on after stepNumber threw; settles the run-local
+    // state where the failure left it without a usable value.
+    int continueAfterFailure(int stepNumber);
+
+private:
+    int filesTest();
+    int setFolder();
+    int firstName();
+    int nameLoopTest();
+    int ownExecutableTest();
+    int fileLowerTest();
+    int fileLowerRename();
+    int fileUpperTest();
+    int fileUpperRename();
+    int nextName();
+    int foldersTest();
+    int folderLoopStart();
+    int workingFolderTest();
+    int folderLowerTest();
+    int folderLowerRename();
+    int folderUpperTest();
+    int folderUpperRename();
+    int folderLoopStep();
+    int refreshDir1();
+    int refreshFile1();
+    int autoCloseTest();
+    int unloadMain();
+
+    using Step = int (SetCaseSteps::*)();
+    static const Step s_steps[step::End - 1];
+
+    runtime::FileSystem &m_files;
+    SetCaseControls &m_controls;
+
+    QString m_currentName;
+    qint16 m_folderIndex = 0;
+    qint16 m_lastIndex = 0;
+    // Failures of NextName since it last succeeded; see continueAfterFailure.
+    int m_nextNameFailures = 0;
+};
+
+} // namespace convert
