@@ -1,0 +1,81 @@
+#include "dirlistbox.h"
+
+#include "folderlistmodel.h"
+#include "indentdelegate.h"
+#include "runtimeerror.h"
+
+#include <QKeyEvent>
+
+namespace runtime::controls {
+
+DirListBox::DirListBox(QWidget *parent)
+    : QListView(parent), m_model(new FolderListModel(m_folders, this))
+{
+    setUp();
+}
+
+DirListBox::~DirListBox() = default;
+
+void DirListBox::setUp()
+{
+    setModel(m_model);
+    setItemDelegate(new IndentDelegate(this));
+    setUniformItemSizes(true);
+    setEditTriggers(NoEditTriggers);
+    setSelectionMode(SingleSelection);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(this, &QAbstractItemView::clicked, this, &DirListBox::Click);
+    highlightOpenFolder();
+}
+
+void DirListBox::setPath(const QString &path)
+{
+    m_model->reread([&] { m_folders.setPath(path); });
+    highlightOpenFolder();
+}
+
+void DirListBox::Refresh()
+{
+    m_model->reread([&] { m_folders.Refresh(); });
+    highlightOpenFolder();
+}
+
+qint16 DirListBox::ListIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? m_model->listIndexOfRow(current.row()) : qint16(-1);
+}
+
+void DirListBox::setListIndex(qint16 index)
+{
+    const int row = m_model->rowOfListIndex(index);
+    if (row < 0 || row >= m_model->rowCount()) {
+        throw RuntimeError(errors::InvalidPropertyValue,
+                           QStringLiteral("Invalid property value: the folder list has no entry "
+                                          "%1.")
+                               .arg(index));
+    }
+    setCurrentIndex(m_model->index(row));
+}
+
+void DirListBox::highlightOpenFolder()
+{
+    const QModelIndex open = m_model->index(m_model->rowOfListIndex(-1));
+    setCurrentIndex(open);
+    scrollTo(open, PositionAtCenter);
+}
+
+void DirListBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool picks = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (picks && plain && currentIndex().isValid()) {
+        event->accept();
+        emit Click();
+        return;
+    }
+    QListView::keyPressEvent(event);
+}
+
+} // namespace runtime::controls

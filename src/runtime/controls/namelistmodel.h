@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+namespace runtime::controls {
+
+// A read-only list of names. A name too long for its row is elided in the view, so each row
+// also gives the whole name as its tool tip.
+class NameListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setNames(QStringList names);
+    const QStringList &names() const { return m_names; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+private:
+    QStringList m_names;
+};
+
+} // namespace runtime::controls
