@@ -9,7 +9,7 @@ packages=(
     unicode-data clang-format
     xvfb xauth xdotool imagemagick x11-utils
     exfatprogs exfat-fuse fuse3 util-linux
-    desktop-file-utils appstream lintian dpkg-dev file
+    desktop-file-utils appstream lintian dpkg-dev file llvm clang
 )
 
 missing=()

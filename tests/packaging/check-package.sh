@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a Release configuration without sanitizers (as it would be
+# shipped), then checks what it holds, that it validates and that it installs into a scratch
+# root with every library the binary needs resolvable.
+#
+# Usage: check-package.sh SOURCE_DIR WORK_DIR GENERATOR MAKE_PROGRAM CXX_COMPILER VERSION APP_ID
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+src=$1 work=$2 generator=$3 make_program=$4 cxx=$5 version=$6 app_id=$7
+release=$work/release
+out=$work/out
+root=$work/root
+failures=0
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+step() { echo "== $*"; }
+
+step "configure and build the Release tree"
+cmake -S "$src" -B "$release" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
+    -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release -DNAMESMITH_SANITIZE=OFF \
+    -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF >/dev/null
+cmake --build "$release" >/dev/null
+
+step "make the package"
+rm -rf "$out" "$root"
+cpack -G DEB --config "$release/CPackConfig.cmake" -B "$out" >/dev/null
+debs=("$out"/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || {
+    echo "FAIL: expected exactly one .deb in $out, found: ${debs[*]}" >&2
+    exit 1
+}
+deb=${debs[0]}
+echo "$deb"
+
+step "contents"
+contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
+doc=/usr/share/doc/namesmith
+for path in ./usr/bin/namesmith \
+    ./usr/share/applications/namesmith.desktop \
+    ./usr/share/icons/hicolor/16x16/apps/namesmith.png \
+    ./usr/share/icons/hicolor/32x32/apps/namesmith.png \
+    ./usr/share/icons/hicolor/scalable/apps/namesmith.svg \
+    "./usr/share/metainfo/$app_id.metainfo.xml" \
+    ./usr/share/man/man1/namesmith.1.gz \
+    ".$doc/changelog.gz" ".$doc/copyright"; do
+    grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
+done
+
+step "control fields"
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = namesmith ] || fail "Package is '$(field Package)'"
+[ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', not $version"
+[ "$(field Section)" = utils ] || fail "Section is '$(field Section)'"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
+    fail "Architecture is '$(field Architecture)'"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+depends=$(field Depends)
+echo "Depends: $depends"
+# The Gui library comes with Widgets; it is listed only once the binary calls it directly.
+for lib in libqt6core6 libqt6widgets6; do
+    grep -q "\b$lib\b" <<<"$depends" || fail "Depends does not name $lib"
+done
+
+step "unpack into a scratch root"
+dpkg-deb -x "$deb" "$root"
+binary=$root/usr/bin/namesmith
+[ -x "$binary" ] || fail "the unpacked binary is not executable"
+file -b "$binary" | grep -q '^ELF.*, stripped' || fail "the binary is not a stripped ELF: $(file -b "$binary")"
+needs=$(ldd "$binary")
+if grep -q 'not found' <<<"$needs"; then
+    fail "unresolved libraries:"$'\n'"$(grep 'not found' <<<"$needs")"
+fi
+grep -q 'libasan\|libubsan' <<<"$needs" && fail "the packaged binary is built with sanitizers"
+
+step "desktop entry"
+desktop=$root/usr/share/applications/namesmith.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
+key() { sed -n "s/^$1=//p" "$desktop"; }
+[ "$(key Exec)" = namesmith ] || fail "Exec is '$(key Exec)'"
+[ "$(key Icon)" = namesmith ] || fail "Icon is '$(key Icon)'"
+
+step "icons"
+icons=$root/usr/share/icons/hicolor
+for size in 16 32; do
+    file -b "$icons/${size}x$size/apps/namesmith.png" | grep -q "^PNG image data, $size x $size," ||
+        fail "the ${size}x$size icon is not a $size by $size PNG"
+done
+file -b "$icons/scalable/apps/namesmith.svg" | grep -q '^SVG' || fail "the scalable icon is not SVG"
+
+step "AppStream metainfo"
+metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the metainfo"
+# The tree check also ties the metainfo to its desktop entry and icon.
+appstreamcli validate-tree --no-net "$root" || fail "appstreamcli rejects the installed tree"
+grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has no release $version"
+grep -qF '<launchable type="desktop-id">namesmith.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch namesmith.desktop"
+
+step "changelog"
+zcat "$root$doc/changelog.gz" | sed -n 1p | grep -qF "namesmith ($version)" ||
+    fail "the changelog's newest entry is not $version"
+
+step "lintian"
+# Warnings are reported but only errors fail the package.
+lint=$(lintian --allow-root --tag-display-limit 0 "$deb" 2>&1) || true
+[ -z "$lint" ] || echo "$lint"
+grep -q '^E:' <<<"$lint" && fail "lintian reports errors"
+
+step "Windows resource script"
+IFS=. read -r major minor patch tweak <<<"$version"
+rc=$release/generated/packaging/namesmith.rc
+text=$(printf '%d.%02d.%04d' "$major" "$minor" "$tweak")
+for line in "FILEVERSION $major,$minor,$patch,$tweak" "PRODUCTVERSION $major,$minor,$patch,$tweak" \
+    "VALUE \"FileVersion\", \"$text\"" "VALUE \"ProductVersion\", \"$text\""; do
+    grep -qF "$line" "$rc" || fail "the resource script lacks: $line"
+done
+grep -qE '^[A-Z_]+ ICON ".*/namesmith\.ico"$' "$rc" || fail "the resource script has no icon"
+# A real resource compiler reads the icon too, so this also catches a malformed .ico.
+llvm-rc -I "$here/winsdk" -FO "$work/namesmith.res" "$rc" ||
+    fail "llvm-rc cannot compile the resource script"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all package checks passed"
