@@ -4,10 +4,13 @@
 # root with every library the binary needs resolvable.
 #
 # Usage: check-package.sh SOURCE_DIR WORK_DIR GENERATOR MAKE_PROGRAM CXX_COMPILER VERSION APP_ID
+#                         OUTER_CPACK_CONFIG OUTER_SANITIZED
+# The last two name the tree the test is registered in: a sanitized tree must refuse to package.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 src=$1 work=$2 generator=$3 make_program=$4 cxx=$5 version=$6 app_id=$7
+outer_config=$8 outer_sanitized=$9
 release=$work/release
 out=$work/out
 root=$work/root
@@ -26,8 +29,15 @@ cmake -S "$src" -B "$release" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_progra
     -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF >/dev/null
 cmake --build "$release" >/dev/null
 
+rm -rf "$out" "$root" "$work/refused"
+if [ "$outer_sanitized" = ON ]; then
+    step "a sanitized tree refuses to package"
+    if cpack -G DEB --config "$outer_config" -B "$work/refused" >/dev/null 2>&1; then
+        fail "cpack made a package from the sanitized tree"
+    fi
+fi
+
 step "make the package"
-rm -rf "$out" "$root"
 cpack -G DEB --config "$release/CPackConfig.cmake" -B "$out" >/dev/null
 debs=("$out"/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || {

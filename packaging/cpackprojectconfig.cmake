@@ -1,0 +1,6 @@
+# Read by cpack itself before it makes a package. A sanitized binary needs the sanitizer
+# runtimes and aborts on findings, so it must never be shipped.
+if(CPACK_NAMESMITH_SANITIZE)
+    message(FATAL_ERROR "This build tree uses sanitizers (NAMESMITH_SANITIZE=ON); make packages "
+        "from a Release tree configured with -DNAMESMITH_SANITIZE=OFF.")
+endif()
