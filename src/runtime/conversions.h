@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <optional>
+
+namespace runtime {
+
+// The texts of the settings store. Each reading accepts exactly the texts its writing produces,
+// so that a stored value reads back as the very value it came from and nothing else reads as
+// a value by accident: a hand-edited " 1", "01", "+1", "-0", "true" or "1" for a Boolean is
+// refused rather than guessed at.
+
+// Decimal, "-" before a negative, no blank, no leading zero.
+QString IntegerToText(qint16 value);
+QString IntegerToText(qint32 value);
+// A Boolean would otherwise pass silently as 0 or 1; BooleanToText is its writing.
+QString IntegerToText(bool value) = delete;
+
+// Reads the texts IntegerToText writes, ASCII digits only. Throws RuntimeError TypeMismatch for
+// any other text, the empty text included, and Overflow for a number outside -32768..32767.
+qint16 TextToInteger(const QString &text);
+// The same reading for a caller that treats an unreadable text as absent: nothing where
+// TextToInteger would throw.
+std::optional<qint16> TryTextToInteger(const QString &text);
+
+// "True" or "False".
+QString BooleanToText(bool value);
+// Reads "True" and "False", letter case as written. Throws RuntimeError TypeMismatch for any
+// other text.
+bool TextToBoolean(const QString &text);
+// Nothing where TextToBoolean would throw.
+std::optional<bool> TryTextToBoolean(const QString &text);
+
+} // namespace runtime

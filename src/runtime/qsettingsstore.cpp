@@ -1,0 +1,166 @@
+#include "qsettingsstore.h"
+
+#include "conversions.h"
+#include "runtimeerror.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+
+namespace runtime {
+
+namespace {
+
+QString organisation()
+{
+    return QStringLiteral("Namesmith");
+}
+
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Every entry we write is a text. One edited by hand may have been read by QSettings as a list
+// ("1, 2") or as one of its own encoded types; it is handed on as text all the same, so that
+// the caller judges it and can name it.
+QString textOf(const QVariant &value)
+{
+    const int type = value.typeId();
+    if (type == QMetaType::QStringList || type == QMetaType::QVariantList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+void warnIfUnreadable(const QSettings &settings)
+{
+    switch (settings.status()) {
+    case QSettings::NoError:
+        return;
+    case QSettings::AccessError:
+        qWarning().noquote() << QStringLiteral("Cannot read the settings file %1; its entries "
+                                               "count as absent.")
+                                    .arg(native(settings.fileName()));
+        return;
+    case QSettings::FormatError:
+        qWarning().noquote() << QStringLiteral("The settings file %1 holds lines that are not "
+                                               "settings; they are ignored and dropped by the "
+                                               "next save.")
+                                    .arg(native(settings.fileName()));
+        return;
+    }
+}
+
+// The first thing on the way to the file that stands in the way, as far as it can be seen from
+// outside: QSettings reports only that access failed.
+QString reasonFileCannotBeWritten(const QString &filePath)
+{
+    const QFileInfo file(filePath);
+    if (file.isDir())
+        return QStringLiteral("the settings file is a folder");
+    if (file.exists() && !file.isReadable())
+        return QStringLiteral("the settings file cannot be read");
+    if (file.exists() && !file.isWritable())
+        return QStringLiteral("the settings file is read-only");
+
+    QFileInfo folder(file.absolutePath());
+    while (!folder.exists() && folder.absoluteFilePath() != folder.absolutePath())
+        folder = QFileInfo(folder.absolutePath());
+    if (!folder.isDir())
+        return QStringLiteral("%1 is not a folder").arg(native(folder.absoluteFilePath()));
+    if (!folder.isWritable())
+        return QStringLiteral("the folder %1 cannot be written")
+            .arg(native(folder.absoluteFilePath()));
+    return QStringLiteral("the file could not be replaced; the disk may be full or read-only");
+}
+
+} // namespace
+
+QSettingsStore::QSettingsStore() = default;
+
+QSettingsStore::QSettingsStore(QString folder) : m_folder(std::move(folder)) {}
+
+std::unique_ptr<QSettings> QSettingsStore::open(const QString &application) const
+{
+    std::unique_ptr<QSettings> settings;
+    if (m_folder) {
+        const QString file = QStringLiteral("%1/%2.conf").arg(organisation(), application);
+        settings =
+            std::make_unique<QSettings>(QDir(*m_folder).filePath(file), QSettings::IniFormat);
+    } else {
+        settings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                               organisation(), application);
+        // Otherwise a key missing from the user's file would be looked up in the
+        // organisation-wide and the system-wide files, which are not the user's options.
+        settings->setFallbacksEnabled(false);
+    }
+    // Qt's default, stated because the all-or-nothing write depends on it.
+    settings->setAtomicSyncRequired(true);
+    return settings;
+}
+
+QString QSettingsStore::ReadSetting(const QString &application, const QString &section,
+                                    const QString &key, qint16 defaultValue)
+{
+    return readText(application, section, key, IntegerToText(defaultValue));
+}
+
+QString QSettingsStore::ReadSetting(const QString &application, const QString &section,
+                                    const QString &key, bool defaultValue)
+{
+    return readText(application, section, key, BooleanToText(defaultValue));
+}
+
+QString QSettingsStore::readText(const QString &application, const QString &section,
+                                 const QString &key, const QString &defaultText) const
+{
+    const std::unique_ptr<QSettings> settings = open(application);
+    settings->beginGroup(section);
+    // contains, not an empty value: an entry that holds the empty text is present.
+    const bool present = settings->contains(key);
+    const QString text = present ? textOf(settings->value(key)) : defaultText;
+    settings->endGroup();
+    warnIfUnreadable(*settings);
+    return text;
+}
+
+void QSettingsStore::WriteSetting(const QString &application, const QString &section,
+                                  const QString &key, const QString &text)
+{
+    // QSettings keeps the first error it meets. Reading a file with lines that are not settings
+    // sets FormatError, which would then hide whether the write itself failed. So one object
+    // takes the reading and its errors; the writer, opened while the reader lives, shares the
+    // file already parsed and reports on the write alone. (Such a file is still written: its
+    // readable entries are kept and the unreadable lines dropped.)
+    const std::unique_ptr<QSettings> reader = open(application);
+    reader->allKeys();
+
+    const std::unique_ptr<QSettings> writer = open(application);
+    writer->beginGroup(section);
+    writer->setValue(key, text);
+    writer->endGroup();
+    writer->sync();
+    if (writer->status() != QSettings::NoError) {
+        throw RuntimeError(
+            errors::PathFileAccessError,
+            QStringLiteral("Cannot save the setting \"%1/%2\" in %3: %4.")
+                .arg(section, key, native(writer->fileName()), describeWriteFailure(*writer)));
+    }
+}
+
+QString QSettingsStore::describeWriteFailure(const QSettings &settings) const
+{
+    if (settings.status() == QSettings::FormatError)
+        return QStringLiteral("the settings file is not in a form that can be updated");
+#ifdef Q_OS_WIN
+    if (!m_folder)
+        return QStringLiteral("the registry key cannot be written");
+#endif
+    return reasonFileCannotBeWritten(settings.fileName());
+}
+
+} // namespace runtime

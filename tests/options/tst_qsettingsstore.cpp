@@ -1,0 +1,334 @@
+#include "qsettingsstore.h"
+#include "runtimeerror.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+using namespace runtime;
+
+namespace {
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+bool writeFile(const QString &path, const QByteArray &contents)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// Whatever RuntimeError the call throws, or nothing when it returns.
+std::optional<RuntimeError> errorOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const RuntimeError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+// Root writes through permission bits, so a folder made read-only only refuses other users.
+bool permissionsAreEnforced(const QString &readOnlyFolder)
+{
+    QFile probe(QDir(readOnlyFolder).filePath(QStringLiteral("probe")));
+    if (!probe.open(QIODevice::WriteOnly))
+        return true;
+    probe.remove();
+    return false;
+}
+
+} // namespace
+
+class TestQSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void absentGivesDefaultAsText_data();
+    void absentGivesDefaultAsText();
+    void presentButEmptyIsNotAbsent();
+    void textsComeBackExactly_data();
+    void textsComeBackExactly();
+    void layoutOfTheFile();
+    void nativeStoreIsTheUsersOwnFile();
+    void writeFailureIsReported_data();
+    void writeFailureIsReported();
+    void readOnlyFolderKeepsTheOldFile();
+    void malformedFileIsReadWithAWarning();
+    void malformedFileIsRepairedByAWrite();
+    void unreadableFileCountsAsAbsentWithAWarning();
+
+private:
+    QString settingsFile() const
+    {
+        return m_folder->filePath(QStringLiteral("Namesmith/Namesmith.conf"));
+    }
+
+    std::optional<QTemporaryDir> m_folder;
+    QString m_restoreWritable;
+};
+
+void TestQSettingsStore::init()
+{
+    m_folder.emplace();
+    QVERIFY(m_folder->isValid());
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+void TestQSettingsStore::cleanup()
+{
+    // A folder left read-only would keep QTemporaryDir from removing it.
+    if (!m_restoreWritable.isEmpty())
+        QFile::setPermissions(m_restoreWritable,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_restoreWritable.clear();
+    m_folder.reset();
+}
+
+void TestQSettingsStore::absentGivesDefaultAsText_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("no file") << QByteArray();
+    QTest::newRow("no section") << QByteArray("[Other]\nFiles=2\n");
+    QTest::newRow("no key") << QByteArray("[Options]\nFolders=2\n");
+    QTest::newRow("key of another letter case") << QByteArray("[Options]\nfiles=2\n");
+}
+
+void TestQSettingsStore::absentGivesDefaultAsText()
+{
+    QFETCH(QByteArray, stored);
+    if (!stored.isNull()) {
+        QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Namesmith")));
+        QVERIFY(writeFile(settingsFile(), stored));
+    }
+    QSettingsStore store(m_folder->path());
+
+    const QString app = QStringLiteral("Namesmith");
+    const QString section = QStringLiteral("Options");
+    const QString key = QStringLiteral("Files");
+    QCOMPARE(store.ReadSetting(app, section, key, qint16(1)), QStringLiteral("1"));
+    QCOMPARE(store.ReadSetting(app, section, key, qint16(-32768)), QStringLiteral("-32768"));
+    QCOMPARE(store.ReadSetting(app, section, key, true), QStringLiteral("True"));
+    QCOMPARE(store.ReadSetting(app, section, key, false), QStringLiteral("False"));
+    QCOMPARE(contentsOf(settingsFile()), stored);
+}
+
+void TestQSettingsStore::presentButEmptyIsNotAbsent()
+{
+    QSettingsStore store(m_folder->path());
+    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                       QStringLiteral("Files"), QString());
+
+    const QString text = QSettingsStore(m_folder->path())
+                             .ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                                          QStringLiteral("Files"), qint16(1));
+    QVERIFY(text.isEmpty());
+}
+
+void TestQSettingsStore::textsComeBackExactly_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("a check state") << "2";
+    QTest::newRow("a Boolean") << "False";
+    QTest::newRow("blanks around") << " 1 ";
+    QTest::newRow("comma, which INI reads as a list") << "1, 2";
+    QTest::newRow("leading @, which QSettings reads as a type") << "@Invalid()";
+    QTest::newRow("INI specials") << "a=b;c\"d\\e";
+    QTest::newRow("line break") << "one\ntwo";
+    QTest::newRow("beyond Latin-1") << QStringLiteral("\u00e4\u4e2d\U0001F600");
+}
+
+void TestQSettingsStore::textsComeBackExactly()
+{
+    QFETCH(QString, text);
+
+    QSettingsStore(m_folder->path())
+        .WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                      QStringLiteral("Files"), text);
+
+    QSettingsStore reader(m_folder->path());
+    QCOMPARE(reader.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                                QStringLiteral("Files"), qint16(1)),
+             text);
+}
+
+// The file other programs and the README point to: Namesmith/<application>.conf, the section
+// as an INI group, the value as plain text.
+void TestQSettingsStore::layoutOfTheFile()
+{
+    QSettingsStore store(m_folder->path());
+    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                       QStringLiteral("Upper"), QStringLiteral("True"));
+    store.WriteSetting(QStringLiteral("Other"), QStringLiteral("Options"), QStringLiteral("Upper"),
+                       QStringLiteral("False"));
+
+    QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nUpper=True\n"));
+    QCOMPARE(contentsOf(m_folder->filePath(QStringLiteral("Namesmith/Other.conf"))),
+             QByteArray("[Options]\nUpper=False\n"));
+    // Nothing else is left beside them: no lock and no temporary file.
+    QCOMPARE(QDir(m_folder->filePath(QStringLiteral("Namesmith")))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({QStringLiteral("Namesmith.conf"), QStringLiteral("Other.conf")}));
+}
+
+// main() points XDG_CONFIG_HOME at a temporary folder before Qt first looks it up.
+void TestQSettingsStore::nativeStoreIsTheUsersOwnFile()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("The native store is a file under XDG_CONFIG_HOME on Linux only.");
+#else
+    const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString file = QDir(configHome).filePath(QStringLiteral("Namesmith/Namesmith.conf"));
+    QFile::remove(file);
+    // An organisation-wide file is no fallback for the user's own entries.
+    QVERIFY(writeFile(QDir(configHome).filePath(QStringLiteral("Namesmith.conf")),
+                      "[Options]\nFiles=2\n"));
+
+    QSettingsStore store;
+    QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                               QStringLiteral("Files"), qint16(1)),
+             QStringLiteral("1"));
+    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                       QStringLiteral("Files"), QStringLiteral("0"));
+
+    QCOMPARE(contentsOf(file), QByteArray("[Options]\nFiles=0\n"));
+#endif
+}
+
+void TestQSettingsStore::writeFailureIsReported_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("reason");
+
+    // Both fail for root too, which writes through permission bits.
+    QTest::newRow("settings folder is a regular file") << "Namesmith"
+                                                       << "{obstacle} is not a folder";
+    QTest::newRow("settings file is a folder") << "Namesmith/Namesmith.conf"
+                                               << "the settings file is a folder";
+}
+
+void TestQSettingsStore::writeFailureIsReported()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, reason);
+    const QString obstaclePath = m_folder->filePath(obstacle);
+    if (obstacle.endsWith(QStringLiteral(".conf")))
+        QVERIFY(QDir().mkpath(obstaclePath));
+    else
+        QVERIFY(writeFile(obstaclePath, "not a folder\n"));
+
+    QSettingsStore store(m_folder->path());
+    const std::optional<RuntimeError> error = errorOf([&] {
+        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Files"), QStringLiteral("1"));
+    });
+
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PathFileAccessError);
+    QVERIFY2(error->description().contains(QDir::toNativeSeparators(settingsFile())),
+             qPrintable(error->description()));
+    QVERIFY2(error->description().contains(u"\"Options/Files\""), qPrintable(error->description()));
+    reason.replace(QStringLiteral("{obstacle}"), QDir::toNativeSeparators(obstaclePath));
+    QVERIFY2(error->description().contains(reason), qPrintable(error->description()));
+}
+
+void TestQSettingsStore::readOnlyFolderKeepsTheOldFile()
+{
+    QSettingsStore store(m_folder->path());
+    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                       QStringLiteral("Files"), QStringLiteral("2"));
+    const QByteArray before = contentsOf(settingsFile());
+    const QString settingsFolder = m_folder->filePath(QStringLiteral("Namesmith"));
+    QVERIFY(QFile::setPermissions(settingsFolder, QFile::ReadOwner | QFile::ExeOwner));
+    m_restoreWritable = settingsFolder;
+    if (!permissionsAreEnforced(settingsFolder))
+        QSKIP("Running as root: a read-only folder does not stop the write.");
+
+    const std::optional<RuntimeError> error = errorOf([&] {
+        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Files"), QStringLiteral("0"));
+    });
+
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PathFileAccessError);
+    QVERIFY2(error->description().contains(QDir::toNativeSeparators(settingsFolder)),
+             qPrintable(error->description()));
+    QCOMPARE(contentsOf(settingsFile()), before);
+    QCOMPARE(QDir(settingsFolder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList(QStringLiteral("Namesmith.conf")));
+}
+
+// A line that is no setting makes QSettings report a format error, which must neither hide the
+// entries that can be read nor pass for a failed write.
+void TestQSettingsStore::malformedFileIsReadWithAWarning()
+{
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Namesmith")));
+    QVERIFY(writeFile(settingsFile(), "[Options]\nno equals sign here\nFiles=2\n"));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("holds lines that are not settings")));
+    QSettingsStore store(m_folder->path());
+    QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                               QStringLiteral("Files"), qint16(1)),
+             QStringLiteral("2"));
+}
+
+// The write is the first to meet the bad line here: nothing has parsed the file before it.
+void TestQSettingsStore::malformedFileIsRepairedByAWrite()
+{
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Namesmith")));
+    QVERIFY(writeFile(settingsFile(), "[Options]\nno equals sign here\nFiles=2\n"));
+
+    QSettingsStore(m_folder->path())
+        .WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                      QStringLiteral("Folders"), QStringLiteral("0"));
+
+    QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nFiles=2\nFolders=0\n"));
+}
+
+void TestQSettingsStore::unreadableFileCountsAsAbsentWithAWarning()
+{
+    // A folder where the file should be cannot be read by anyone, root included.
+    QVERIFY(QDir().mkpath(settingsFile()));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                           "Cannot read the settings file .*Namesmith.conf")));
+    QSettingsStore store(m_folder->path());
+    QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                               QStringLiteral("Lower"), true),
+             QStringLiteral("True"));
+}
+
+// Qt looks XDG_CONFIG_HOME up once per process, at the first QSettings, so the isolated
+// location is set before anything else runs.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir configHome;
+    if (!configHome.isValid())
+        return 1;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    QCoreApplication app(argc, argv);
+    TestQSettingsStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qsettingsstore.moc"
