@@ -13,9 +13,9 @@ namespace convert {
 //  - SetFolder: the working directory is not the open folder, and the rule would enumerate and
 //    rename the files of whatever folder is current instead. The file pass is skipped.
 //  - FolderLoopStart: the subfolder count is unknown, so there is no entry that is known to
-//    exist. The folder pass ends (SetCaseSteps::continueAfterFailure also gives the indexes
+//    exist. The folder pass ends (continueAfterFailure also gives the indexes
 //    the values of an empty list).
-// NextName keeps the rule but not for ever: see SetCaseSteps::continueAfterFailure.
+// NextName keeps the rule but not for ever: see continueAfterFailure.
 inline constexpr std::array<int, step::End> continuationTable{
     0,                       // unused
     step::SetFolder,         // FilesTest: the file pass runs as though "Files" were checked

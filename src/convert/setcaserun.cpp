@@ -8,16 +8,16 @@ namespace convert {
 
 void runSetCase(runtime::FileSystem &files, SetCaseControls &controls)
 {
-    SetCaseSteps steps(files, controls);
+    SetCaseRunState run{files, controls, QString(), 0, 0, 0};
     int current = step::FilesTest;
     while (current != step::End) {
         try {
-            current = steps.execute(current);
+            current = executeStep(run, current);
         } catch (const runtime::RuntimeError &error) {
             // Reporting runs outside the try: an error raised while the trap is handling one
             // is not the trap's, and leaves the run.
             reportStepError(controls, error);
-            current = steps.continueAfterFailure(current);
+            current = continueAfterFailure(run, current);
         }
     }
 }

@@ -6,6 +6,8 @@
 #include "filesystem.h"
 #include "setcasecontrols.h"
 
+#include <array>
+
 namespace convert {
 
 namespace {
@@ -29,36 +31,162 @@ QString withNameInCase(const QString &path, CaseMap caseMap)
     return path.left(nameStart) + caseMap(path.mid(nameStart));
 }
 
-} // namespace
-
-// Indexed by step number - 1.
-const SetCaseSteps::Step SetCaseSteps::s_steps[step::End - 1] = {
-    &SetCaseSteps::filesTest,         &SetCaseSteps::setFolder,
-    &SetCaseSteps::firstName,         &SetCaseSteps::nameLoopTest,
-    &SetCaseSteps::ownExecutableTest, &SetCaseSteps::fileLowerTest,
-    &SetCaseSteps::fileLowerRename,   &SetCaseSteps::fileUpperTest,
-    &SetCaseSteps::fileUpperRename,   &SetCaseSteps::nextName,
-    &SetCaseSteps::foldersTest,       &SetCaseSteps::folderLoopStart,
-    &SetCaseSteps::workingFolderTest, &SetCaseSteps::folderLowerTest,
-    &SetCaseSteps::folderLowerRename, &SetCaseSteps::folderUpperTest,
-    &SetCaseSteps::folderUpperRename, &SetCaseSteps::folderLoopStep,
-    &SetCaseSteps::refreshDir1,       &SetCaseSteps::refreshFile1,
-    &SetCaseSteps::autoCloseTest,     &SetCaseSteps::unloadMain,
-};
-
-SetCaseSteps::SetCaseSteps(runtime::FileSystem &files, SetCaseControls &controls)
-    : m_files(files), m_controls(controls)
+int filesTest(SetCaseRunState &run)
 {
+    return run.controls.chkFilesValue() == 1 ? FallThrough : step::FoldersTest;
 }
 
-int SetCaseSteps::execute(int stepNumber)
+int setFolder(SetCaseRunState &run)
+{
+    run.files.SetWorkingDirectory(run.controls.dir1Path());
+    return FallThrough;
+}
+
+int firstName(SetCaseRunState &run)
+{
+    run.currentName = run.files.FindFirstEntry(QString(EnumerationPattern), PlainFiles);
+    return FallThrough;
+}
+
+int nameLoopTest(SetCaseRunState &run)
+{
+    return run.currentName.isEmpty() ? step::FoldersTest : FallThrough;
+}
+
+int ownExecutableTest(SetCaseRunState &run)
+{
+    // The literal name is the program's name on Windows; off Windows the running executable
+    // has another name, and it deserves the same protection.
+    const bool own = runtime::ToLowerCase(run.currentName) == OwnExecutableName ||
+                     run.files.IsOwnExecutable(run.currentName);
+    return own ? step::NextName : FallThrough;
+}
+
+int fileLowerTest(SetCaseRunState &run)
+{
+    return run.controls.optLowerValue() ? FallThrough : step::FileUpperTest;
+}
+
+int fileLowerRename(SetCaseRunState &run)
+{
+    run.files.RenameItem(run.currentName, runtime::ToLowerCase(run.currentName));
+    return step::NextName;
+}
+
+int fileUpperTest(SetCaseRunState &run)
+{
+    return run.controls.optUpperValue() ? FallThrough : step::NextName;
+}
+
+int fileUpperRename(SetCaseRunState &run)
+{
+    run.files.RenameItem(run.currentName, runtime::ToUpperCase(run.currentName));
+    return FallThrough;
+}
+
+int nextName(SetCaseRunState &run)
+{
+    run.currentName = run.files.FindNextEntry();
+    run.nextNameFailures = 0;
+    return step::NameLoopTest;
+}
+
+int foldersTest(SetCaseRunState &run)
+{
+    return run.controls.chkFoldersValue() == 1 ? FallThrough : step::RefreshDir1;
+}
+
+int folderLoopStart(SetCaseRunState &run)
+{
+    const qint16 lastIndex = subtractChecked(run.controls.dir1ListCount(), 1);
+    run.lastIndex = lastIndex;
+    run.folderIndex = 0;
+    return run.folderIndex > run.lastIndex ? step::RefreshDir1 : FallThrough;
+}
+
+int workingFolderTest(SetCaseRunState &run)
+{
+    // Read anew for every entry: without a file pass in this run it is whatever an earlier run
+    // or the program's start left.
+    const QString workingFolder = runtime::ToLowerCase(run.files.GetWorkingDirectory());
+    const QString entry = runtime::ToLowerCase(run.controls.dir1List(run.folderIndex));
+    return workingFolder == entry ? step::FolderLoopStep : FallThrough;
+}
+
+int folderLowerTest(SetCaseRunState &run)
+{
+    return run.controls.optLowerValue() ? FallThrough : step::FolderUpperTest;
+}
+
+int folderLowerRename(SetCaseRunState &run)
+{
+    const QString path = run.controls.dir1List(run.folderIndex);
+    run.files.RenameItem(path, withNameInCase(path, runtime::ToLowerCase));
+    return step::FolderLoopStep;
+}
+
+int folderUpperTest(SetCaseRunState &run)
+{
+    return run.controls.optUpperValue() ? FallThrough : step::FolderLoopStep;
+}
+
+int folderUpperRename(SetCaseRunState &run)
+{
+    const QString path = run.controls.dir1List(run.folderIndex);
+    run.files.RenameItem(path, withNameInCase(path, runtime::ToUpperCase));
+    return FallThrough;
+}
+
+int folderLoopStep(SetCaseRunState &run)
+{
+    run.folderIndex = addChecked(run.folderIndex, 1);
+    return run.folderIndex <= run.lastIndex ? step::WorkingFolderTest : FallThrough;
+}
+
+int refreshDir1(SetCaseRunState &run)
+{
+    run.controls.refreshDir1();
+    return FallThrough;
+}
+
+int refreshFile1(SetCaseRunState &run)
+{
+    run.controls.refreshFile1();
+    return FallThrough;
+}
+
+int autoCloseTest(SetCaseRunState &run)
+{
+    return run.controls.chkResultsValue() == 1 ? FallThrough : step::End;
+}
+
+int unloadMain(SetCaseRunState &run)
+{
+    run.controls.unloadMain();
+    return FallThrough;
+}
+
+using Step = int (*)(SetCaseRunState &);
+
+// Indexed by step number - 1.
+constexpr std::array<Step, step::End - 1> Steps{
+    filesTest,       setFolder,         firstName,         nameLoopTest,    ownExecutableTest,
+    fileLowerTest,   fileLowerRename,   fileUpperTest,     fileUpperRename, nextName,
+    foldersTest,     folderLoopStart,   workingFolderTest, folderLowerTest, folderLowerRename,
+    folderUpperTest, folderUpperRename, folderLoopStep,    refreshDir1,     refreshFile1,
+    autoCloseTest,   unloadMain,
+};
+
+} // namespace
+
+int executeStep(SetCaseRunState &run, int stepNumber)
 {
     Q_ASSERT(stepNumber >= step::FilesTest && stepNumber < step::End);
-    const int next = (this->*s_steps[stepNumber - 1])();
+    const int next = Steps[stepNumber - 1](run);
     return next == FallThrough ? stepNumber + 1 : next;
 }
 
-int SetCaseSteps::continueAfterFailure(int stepNumber)
+int continueAfterFailure(SetCaseRunState &run, int stepNumber)
 {
     Q_ASSERT(stepNumber >= step::FilesTest && stepNumber < step::End);
     switch (stepNumber) {
@@ -67,153 +195,18 @@ int SetCaseSteps::continueAfterFailure(int stepNumber)
         // fault of the enumeration a second chance. An enumeration that fails again before it
         // has given a name would fail for ever, handling the same name each time, so the
         // second failure in a row ends the file pass.
-        if (++m_nextNameFailures >= 2)
+        if (++run.nextNameFailures >= 2)
             return step::FoldersTest;
         break;
     case step::FolderLoopStart:
         // The values of a folder without subfolders, so that no entry is ever read.
-        m_folderIndex = 0;
-        m_lastIndex = -1;
+        run.folderIndex = 0;
+        run.lastIndex = -1;
         break;
     default:
         break;
     }
     return continuationTable[stepNumber];
-}
-
-int SetCaseSteps::filesTest()
-{
-    return m_controls.chkFilesValue() == 1 ? FallThrough : step::FoldersTest;
-}
-
-int SetCaseSteps::setFolder()
-{
-    m_files.SetWorkingDirectory(m_controls.dir1Path());
-    return FallThrough;
-}
-
-int SetCaseSteps::firstName()
-{
-    m_currentName = m_files.FindFirstEntry(QString(EnumerationPattern), PlainFiles);
-    return FallThrough;
-}
-
-int SetCaseSteps::nameLoopTest()
-{
-    return m_currentName.isEmpty() ? step::FoldersTest : FallThrough;
-}
-
-int SetCaseSteps::ownExecutableTest()
-{
-    // The literal name is the program's name on Windows; off Windows the running executable
-    // has another name, and it deserves the same protection.
-    const bool own = runtime::ToLowerCase(m_currentName) == OwnExecutableName ||
-                     m_files.IsOwnExecutable(m_currentName);
-    return own ? step::NextName : FallThrough;
-}
-
-int SetCaseSteps::fileLowerTest()
-{
-    return m_controls.optLowerValue() ? FallThrough : step::FileUpperTest;
-}
-
-int SetCaseSteps::fileLowerRename()
-{
-    m_files.RenameItem(m_currentName, runtime::ToLowerCase(m_currentName));
-    return step::NextName;
-}
-
-int SetCaseSteps::fileUpperTest()
-{
-    return m_controls.optUpperValue() ? FallThrough : step::NextName;
-}
-
-int SetCaseSteps::fileUpperRename()
-{
-    m_files.RenameItem(m_currentName, runtime::ToUpperCase(m_currentName));
-    return FallThrough;
-}
-
-int SetCaseSteps::nextName()
-{
-    m_currentName = m_files.FindNextEntry();
-    m_nextNameFailures = 0;
-    return step::NameLoopTest;
-}
-
-int SetCaseSteps::foldersTest()
-{
-    return m_controls.chkFoldersValue() == 1 ? FallThrough : step::RefreshDir1;
-}
-
-int SetCaseSteps::folderLoopStart()
-{
-    const qint16 lastIndex = subtractChecked(m_controls.dir1ListCount(), 1);
-    m_lastIndex = lastIndex;
-    m_folderIndex = 0;
-    return m_folderIndex > m_lastIndex ? step::RefreshDir1 : FallThrough;
-}
-
-int SetCaseSteps::workingFolderTest()
-{
-    // Read anew for every entry: without a file pass in this run it is whatever an earlier run
-    // or the program's start left.
-    const QString workingFolder = runtime::ToLowerCase(m_files.GetWorkingDirectory());
-    const QString entry = runtime::ToLowerCase(m_controls.dir1List(m_folderIndex));
-    return workingFolder == entry ? step::FolderLoopStep : FallThrough;
-}
-
-int SetCaseSteps::folderLowerTest()
-{
-    return m_controls.optLowerValue() ? FallThrough : step::FolderUpperTest;
-}
-
-int SetCaseSteps::folderLowerRename()
-{
-    const QString path = m_controls.dir1List(m_folderIndex);
-    m_files.RenameItem(path, withNameInCase(path, runtime::ToLowerCase));
-    return step::FolderLoopStep;
-}
-
-int SetCaseSteps::folderUpperTest()
-{
-    return m_controls.optUpperValue() ? FallThrough : step::FolderLoopStep;
-}
-
-int SetCaseSteps::folderUpperRename()
-{
-    const QString path = m_controls.dir1List(m_folderIndex);
-    m_files.RenameItem(path, withNameInCase(path, runtime::ToUpperCase));
-    return FallThrough;
-}
-
-int SetCaseSteps::folderLoopStep()
-{
-    m_folderIndex = addChecked(m_folderIndex, 1);
-    return m_folderIndex <= m_lastIndex ? step::WorkingFolderTest : FallThrough;
-}
-
-int SetCaseSteps::refreshDir1()
-{
-    m_controls.refreshDir1();
-    return FallThrough;
-}
-
-int SetCaseSteps::refreshFile1()
-{
-    m_controls.refreshFile1();
-    return FallThrough;
-}
-
-int SetCaseSteps::autoCloseTest()
-{
-    return m_controls.chkResultsValue() == 1 ? FallThrough : step::End;
-}
-
-int SetCaseSteps::unloadMain()
-{
-    m_controls.unloadMain();
-    return FallThrough;
 }
 
 } // namespace convert

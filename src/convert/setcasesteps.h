@@ -39,55 +39,25 @@ inline constexpr int UnloadMain = 22;
 inline constexpr int End = 23;
 } // namespace step
 
-// The steps of one Set Case run and the state that lives for that run alone. Each step is one
-// unit of work: it either finishes and names the step that follows, or throws
-// runtime::RuntimeError having changed no run-local state.
-class SetCaseSteps
+// The state of one Set Case run: made afresh for every press of "Set Case", dropped at the
+// end of the run.
+struct SetCaseRunState
 {
-public:
-    SetCaseSteps(runtime::FileSystem &files, SetCaseControls &controls);
-
-    // Runs one step (FilesTest .. UnloadMain) and gives the step that comes next.
-    int execute(int stepNumber);
-    // The step with which the run goes on after stepNumber threw; settles the run-local
-    // state where the failure left it without a usable value.
-    int continueAfterFailure(int stepNumber);
-
-private:
-    int filesTest();
-    int setFolder();
-    int firstName();
-    int nameLoopTest();
-    int ownExecutableTest();
-    int fileLowerTest();
-    int fileLowerRename();
-    int fileUpperTest();
-    int fileUpperRename();
-    int nextName();
-    int foldersTest();
-    int folderLoopStart();
-    int workingFolderTest();
-    int folderLowerTest();
-    int folderLowerRename();
-    int folderUpperTest();
-    int folderUpperRename();
-    int folderLoopStep();
-    int refreshDir1();
-    int refreshFile1();
-    int autoCloseTest();
-    int unloadMain();
-
-    using Step = int (SetCaseSteps::*)();
-    static const Step s_steps[step::End - 1];
-
-    runtime::FileSystem &m_files;
-    SetCaseControls &m_controls;
-
-    QString m_currentName;
-    qint16 m_folderIndex = 0;
-    qint16 m_lastIndex = 0;
-    // Failures of NextName since it last succeeded; see continueAfterFailure.
-    int m_nextNameFailures = 0;
+    runtime::FileSystem &files;
+    SetCaseControls &controls;
+    QString currentName;
+    qint16 folderIndex = 0;
+    qint16 lastIndex = 0;
+    // Failures of step::NextName since it last succeeded; see continueAfterFailure.
+    int nextNameFailures = 0;
 };
+
+// Runs one step (FilesTest .. UnloadMain) and gives the step that comes next. A step either
+// finishes or throws runtime::RuntimeError having changed no run-local state.
+int executeStep(SetCaseRunState &run, int stepNumber);
+
+// The step with which the run goes on after stepNumber threw; settles the run-local state
+// where the failure left it without a usable value.
+int continueAfterFailure(SetCaseRunState &run, int stepNumber);
 
 } // namespace convert
