@@ -23,11 +23,22 @@ fail() {
 
 step() { echo "== $*"; }
 
+# Runs a command with its output kept back, and shows that output only when it fails.
+quiet() {
+    local log=$work/last-command.log
+    "$@" >"$log" 2>&1 || {
+        cat "$log" >&2
+        echo "FAIL: $*" >&2
+        exit 1
+    }
+}
+
 step "configure and build the Release tree"
-cmake -S "$src" -B "$release" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
+mkdir -p "$work"
+quiet cmake -S "$src" -B "$release" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_program" \
     -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Release -DNAMESMITH_SANITIZE=OFF \
-    -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF >/dev/null
-cmake --build "$release" >/dev/null
+    -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF
+quiet cmake --build "$release"
 
 rm -rf "$out" "$root" "$work/refused"
 if [ "$outer_sanitized" = ON ]; then
@@ -38,7 +49,7 @@ if [ "$outer_sanitized" = ON ]; then
 fi
 
 step "make the package"
-cpack -G DEB --config "$release/CPackConfig.cmake" -B "$out" >/dev/null
+quiet cpack -G DEB --config "$release/CPackConfig.cmake" -B "$out"
 debs=("$out"/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || {
     echo "FAIL: expected exactly one .deb in $out, found: ${debs[*]}" >&2
