@@ -11,4 +11,9 @@ namespace runtime {
 QString decodeName(const QByteArray &bytes);
 QByteArray encodeName(const QString &text);
 
+// False for text that no decoded name can hold: a U+0000, or a lone surrogate outside the
+// escapes U+DC80..U+DCFF. Its encoding would cut the name short or spell another name's
+// bytes, so the file operations refuse such text rather than touch the item it would name.
+bool isRepresentableName(const QString &text);
+
 } // namespace runtime

@@ -1,0 +1,48 @@
+#include "casemap.h"
+
+#include <unicode/uchar.h>
+
+namespace runtime {
+
+namespace {
+
+// ICU's u_tolower and u_toupper apply the simple mappings of the Unicode data file, with no
+// locale (so no Turkish dotless i). Qt's QChar mapping leaves unmapped the letters whose full
+// mapping has more than one character, which is why ICU is used here.
+template <UChar32 (*mapCodePoint)(UChar32)> QString mapCase(const QString &text)
+{
+    QString result = text;
+    char16_t *units = reinterpret_cast<char16_t *>(result.data());
+    const qsizetype size = result.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = units[i];
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            const UChar32 mapped = mapCodePoint(QChar::surrogateToUcs4(unit, units[i + 1]));
+            // A mapping that would change the length in code units keeps the character.
+            if (QChar::requiresSurrogates(mapped)) {
+                units[i] = QChar::highSurrogate(mapped);
+                units[i + 1] = QChar::lowSurrogate(mapped);
+            }
+            ++i;
+        } else if (!QChar::isSurrogate(unit)) {
+            const UChar32 mapped = mapCodePoint(unit);
+            if (!QChar::requiresSurrogates(mapped))
+                units[i] = char16_t(mapped);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+QString ToLowerCase(const QString &text)
+{
+    return mapCase<u_tolower>(text);
+}
+
+QString ToUpperCase(const QString &text)
+{
+    return mapCase<u_toupper>(text);
+}
+
+} // namespace runtime

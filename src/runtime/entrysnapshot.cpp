@@ -1,0 +1,29 @@
+#include "entrysnapshot.h"
+
+#include "runtimeerror.h"
+
+#include <utility>
+
+namespace runtime {
+
+QString EntrySnapshot::start(std::vector<QString> entries)
+{
+    m_entries = std::move(entries);
+    m_next = 0;
+    m_started = true;
+    return next();
+}
+
+QString EntrySnapshot::next()
+{
+    if (!m_started) {
+        throw RuntimeError(errors::InvalidProcedureCall,
+                           QStringLiteral("Invalid procedure call: the next entry was asked "
+                                          "for before an enumeration was started"));
+    }
+    if (m_next >= m_entries.size())
+        return QString();
+    return m_entries[m_next++];
+}
+
+} // namespace runtime

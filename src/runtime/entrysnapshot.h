@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace runtime {
+
+// The entries of one enumeration, taken all at once so that renaming them while walking
+// through them never repeats or skips one.
+class EntrySnapshot
+{
+public:
+    // Starts over with these entries; returns the first, or empty text if there is none.
+    QString start(std::vector<QString> entries);
+    // The next entry, or empty text after the last. Throws error 5 (invalid procedure call)
+    // when no enumeration was started.
+    QString next();
+
+private:
+    std::vector<QString> m_entries;
+    std::size_t m_next = 0;
+    bool m_started = false;
+};
+
+} // namespace runtime

@@ -1,0 +1,125 @@
+#include "folderlist.h"
+
+#include "folderlisting.h"
+#include "runtimeerror.h"
+#include "workingdirectory.h"
+
+#include <QCollator>
+#include <QDir>
+
+#include <algorithm>
+#include <limits>
+
+namespace runtime {
+
+namespace {
+
+// The length of the part of a clean absolute path that no parent folder can take away: "/",
+// a drive "C:/", or a share "//server/share".
+qsizetype rootLength(const QString &path)
+{
+    if (path.startsWith(QLatin1String("//"))) {
+        const qsizetype shareEnd = path.indexOf(QLatin1Char('/'), 2);
+        if (shareEnd < 0)
+            return path.size();
+        const qsizetype end = path.indexOf(QLatin1Char('/'), shareEnd + 1);
+        return end < 0 ? path.size() : end;
+    }
+    if (path.size() >= 3 && path[1] == QLatin1Char(':') && path[2] == QLatin1Char('/'))
+        return 3;
+    return path.startsWith(QLatin1Char('/')) ? 1 : 0;
+}
+
+// The path itself first, then each parent, the root last.
+QStringList ancestorsOf(const QString &path)
+{
+    QStringList ancestors{path};
+    const qsizetype root = rootLength(path);
+    QString current = path;
+    while (current.size() > root) {
+        const qsizetype slash = current.lastIndexOf(QLatin1Char('/'));
+        if (slash < root)
+            current.truncate(root);
+        else
+            current.truncate(std::max(slash, root));
+        ancestors.append(current);
+    }
+    return ancestors;
+}
+
+QString absoluteCleanPath(const QString &path)
+{
+    QString absolute = path;
+    if (rootLength(path) == 0)
+        absolute = joinPath(currentWorkingDirectory(), path);
+    return QDir::cleanPath(absolute);
+}
+
+// Case-insensitive, with digit runs compared as numbers ("Disc 2" before "Disc 10"), in the
+// order of the user's language. Names equal but for case are put in code-unit order so that
+// the list's order never depends on the order the folder was read in.
+void sortAsPersonExpects(std::vector<QString> &names)
+{
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
+        const int order = collator.compare(a, b);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+} // namespace
+
+FolderList::FolderList() : FolderList(currentWorkingDirectory()) {}
+
+FolderList::FolderList(const QString &path)
+{
+    setPath(path);
+}
+
+void FolderList::setPath(const QString &path)
+{
+    const QString cleanPath = absoluteCleanPath(path);
+    std::vector<QString> names = listFolder(cleanPath, EntryKind::Folder);
+    sortAsPersonExpects(names);
+    QStringList subfolders;
+    subfolders.reserve(qsizetype(names.size()));
+    for (const QString &name : names)
+        subfolders.append(joinPath(cleanPath, name));
+
+    m_path = cleanPath;
+    m_ancestors = ancestorsOf(cleanPath);
+    m_subfolders = std::move(subfolders);
+}
+
+void FolderList::Refresh()
+{
+    setPath(m_path);
+}
+
+qint16 FolderList::ListCount() const
+{
+    if (m_subfolders.size() > std::numeric_limits<qint16>::max()) {
+        throw RuntimeError(errors::Overflow,
+                           QStringLiteral("Overflow: folder %1 holds %2 subfolders, more than "
+                                          "the folder list can count")
+                               .arg(QDir::toNativeSeparators(m_path))
+                               .arg(m_subfolders.size()));
+    }
+    return qint16(m_subfolders.size());
+}
+
+QString FolderList::List(qint16 index) const
+{
+    if (index >= 0 && index < m_subfolders.size())
+        return m_subfolders[index];
+    if (index < 0 && -qsizetype(index) <= m_ancestors.size())
+        return m_ancestors[-qsizetype(index) - 1];
+    throw RuntimeError(errors::InvalidPropertyArrayIndex,
+                       QStringLiteral("Invalid property array index: the folder list has no "
+                                      "entry %1")
+                           .arg(index));
+}
+
+} // namespace runtime

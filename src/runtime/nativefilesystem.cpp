@@ -1,0 +1,33 @@
+#include "nativefilesystem.h"
+
+#include "folderlisting.h"
+#include "runtimeerror.h"
+#include "workingdirectory.h"
+
+namespace runtime {
+
+// The members that are the same on every platform; the others live in the platform folders.
+
+QString NativeFileSystem::GetWorkingDirectory()
+{
+    return currentWorkingDirectory();
+}
+
+QString NativeFileSystem::FindFirstEntry(const QString &pattern, int attributes)
+{
+    if (pattern != QLatin1String("*.*") || attributes != 0) {
+        throw RuntimeError(errors::InvalidProcedureCall,
+                           QStringLiteral("Invalid procedure call: only the pattern \"*.*\" with "
+                                          "attributes 0 can be enumerated, not \"%1\" with %2")
+                               .arg(pattern)
+                               .arg(attributes));
+    }
+    return m_entries.start(listFolder(QStringLiteral("."), EntryKind::PlainFile));
+}
+
+QString NativeFileSystem::FindNextEntry()
+{
+    return m_entries.next();
+}
+
+} // namespace runtime

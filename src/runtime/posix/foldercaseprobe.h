@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace runtime::posix {
+
+enum class FolderCase
+{
+    Unknown,
+    Sensitive,   // two spellings that differ in case are two names
+    Insensitive, // a spelling in other case finds the same item; case-only renames go in two steps
+};
+
+// Asks the file system of one folder whether it ignores case, by looking up an existing item
+// of it under its own name and under the name with the case of its ASCII letters swapped
+// (every file system that ignores case ignores it for ASCII). Costs two lookups, and a read of
+// the folder where the swapped spelling finds an item: only the folder's entries tell a second
+// item of that spelling from the same item found again, since inode numbers cannot (hard links
+// share one, and FUSE file systems such as exFAT's make up one per spelling). folder is empty
+// (the working directory) or ends with '/'. Unknown when the name has no ASCII letter or the
+// item cannot be looked up.
+FolderCase probeFolderCase(const QByteArray &folder, const QByteArray &existingName);
+
+} // namespace runtime::posix

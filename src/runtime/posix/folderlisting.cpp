@@ -1,0 +1,90 @@
+#include "folderlisting.h"
+
+#include "errnomap.h"
+#include "namecodec.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+
+namespace runtime {
+
+namespace {
+
+class DirectoryStream
+{
+public:
+    explicit DirectoryStream(DIR *stream) : m_stream(stream) {}
+    ~DirectoryStream() { ::closedir(m_stream); }
+    DirectoryStream(const DirectoryStream &) = delete;
+    DirectoryStream &operator=(const DirectoryStream &) = delete;
+
+    DIR *get() const { return m_stream; }
+
+private:
+    DIR *m_stream;
+};
+
+std::optional<EntryKind> kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryKind::PlainFile;
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    return std::nullopt;
+}
+
+// A link counts as what it points to; a dangling one, or one that cannot be followed, as
+// nothing. d_type spares a stat per entry on the file systems that fill it in.
+std::optional<EntryKind> kindOfEntry(int folderFd, const dirent &entry)
+{
+    switch (entry.d_type) {
+    case DT_REG:
+        return EntryKind::PlainFile;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        break;
+    default:
+        return std::nullopt;
+    }
+    struct stat status;
+    if (::fstatat(folderFd, entry.d_name, &status, 0) != 0)
+        return std::nullopt;
+    return kindOfMode(status.st_mode);
+}
+
+} // namespace
+
+std::vector<QString> listFolder(const QString &folder, EntryKind kind)
+{
+    const QString action = QStringLiteral("Cannot read folder %1").arg(posix::quotedName(folder));
+    if (!isRepresentableName(folder))
+        throw posix::unrepresentableNameError(action);
+    DIR *stream = ::opendir(encodeName(folder).constData());
+    if (stream == nullptr)
+        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+    const DirectoryStream guard(stream);
+    const int folderFd = ::dirfd(stream);
+
+    std::vector<QString> names;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(stream);
+        if (entry == nullptr)
+            break;
+        // Hidden names start with a dot, which also leaves out "." and "..".
+        if (entry->d_name[0] == '.')
+            continue;
+        if (kindOfEntry(folderFd, *entry) == kind)
+            names.push_back(decodeName(QByteArray(entry->d_name)));
+    }
+    if (errno != 0)
+        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+    return names;
+}
+
+} // namespace runtime

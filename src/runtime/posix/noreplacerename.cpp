@@ -1,0 +1,84 @@
+#include "noreplacerename.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/syscall.h>
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+#endif
+
+namespace runtime::posix {
+
+namespace {
+
+// The atomic way: the kernel refuses when `to` exists, with no window for a race.
+int renameWithFlag(const char *from, const char *to)
+{
+#if defined(__linux__) && defined(SYS_renameat2)
+    // Called through syscall() because older C libraries lack the renameat2 wrapper.
+    if (::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return 0;
+    return errno;
+#elif defined(__APPLE__)
+    if (::renamex_np(from, to, RENAME_EXCL) == 0)
+        return 0;
+    return errno;
+#else
+    (void)from;
+    (void)to;
+    return ENOSYS;
+#endif
+}
+
+bool refusesFlag(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
+}
+
+// Without the flag. A second name made by link() is just as atomic a refusal where the file
+// system has hard links (never for folders); then the old name is dropped. Otherwise the
+// name is looked up and then renamed: an item that appears under `to` between the lookup
+// and the rename would be replaced. That window is the residual risk of such file systems
+// (FUSE ones such as exFAT), and it needs another program writing the same name at the same
+// instant.
+int renameWithoutFlag(const char *from, const char *to)
+{
+    if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
+        if (::unlink(from) == 0)
+            return 0;
+        const int error = errno;
+        ::unlink(to);
+        return error;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat status;
+    if (::lstat(to, &status) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    if (::rename(from, to) == 0)
+        return 0;
+    return errno;
+}
+
+} // namespace
+
+int renameNoReplace(const QByteArray &from, const QByteArray &to, NoReplaceSupport &support)
+{
+    if (!support.flagRefused) {
+        const int error = renameWithFlag(from.constData(), to.constData());
+        if (!refusesFlag(error))
+            return error;
+        support.flagRefused = true;
+    }
+    return renameWithoutFlag(from.constData(), to.constData());
+}
+
+} // namespace runtime::posix

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace runtime::posix {
+
+// What one folder's file system has shown about renaming without replacing. Where it refuses
+// the no-replace flag, later renames there go straight to the fallback.
+struct NoReplaceSupport
+{
+    bool flagRefused = false;
+};
+
+// Renames the item at path `from` to path `to` unless some item already answers to `to`.
+// Returns 0 or the errno; EEXIST whenever `to` is taken, whichever way was used.
+int renameNoReplace(const QByteArray &from, const QByteArray &to, NoReplaceSupport &support);
+
+} // namespace runtime::posix

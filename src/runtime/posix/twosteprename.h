@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+namespace runtime::posix {
+
+// Renames one item of a folder to the same name in other letter case where the file system
+// ignores case: a direct rename there finds the item itself under the new name and either
+// refuses or does nothing. So the item moves to a temporary name in the same folder and from
+// there to the new name, each step refusing to replace anything. If the second step fails,
+// the item goes back to its old name; it is never left under the temporary name, unless even
+// that fails, and then the error names the temporary name. The temporary name is visible and
+// says whose it is ("namesmith-renaming-..."), so that an item stranded by a killed run can be
+// found by a person.
+class TwoStepRename
+{
+public:
+    // One rename step from path to path: 0 or the errno, EEXIST when the target is taken.
+    using Step = std::function<int(const QByteArray &from, const QByteArray &to)>;
+
+    TwoStepRename(Step step, qint64 processId);
+
+    // folder is empty (the working directory) or ends with '/'; oldName and newName are bare.
+    // Throws RuntimeError describing the rename of oldText to newText.
+    void run(const QByteArray &folder, const QByteArray &oldName, const QByteArray &newName,
+             const QString &oldText, const QString &newText);
+
+    // "namesmith-renaming-<process>-<counter>-" and as much of the original name as fits in
+    // the name limit, cut at a character boundary.
+    static QByteArray temporaryName(qint64 processId, quint64 counter, const QByteArray &original);
+
+private:
+    Step m_step;
+    qint64 m_processId;
+    quint64 m_counter = 0;
+};
+
+} // namespace runtime::posix

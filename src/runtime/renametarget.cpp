@@ -1,0 +1,60 @@
+#include "renametarget.h"
+
+#include "casemap.h"
+#include "runtimeerror.h"
+
+#include <QDir>
+
+namespace runtime {
+
+namespace {
+
+struct SplitPath
+{
+    QString folder;
+    QString name;
+};
+
+SplitPath splitPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return {path.left(slash + 1), path.mid(slash + 1)};
+}
+
+bool isItemName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+}
+
+QString renameAction(const QString &oldPath, const QString &newPath)
+{
+    return QStringLiteral("Cannot rename \"%1\" to \"%2\"")
+        .arg(QDir::toNativeSeparators(oldPath), QDir::toNativeSeparators(newPath));
+}
+
+} // namespace
+
+bool equalIgnoringCase(const QString &a, const QString &b)
+{
+    // Both directions: some letters share an upper-case form but not a lower-case one.
+    return ToLowerCase(a) == ToLowerCase(b) || ToUpperCase(a) == ToUpperCase(b);
+}
+
+RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath)
+{
+    SplitPath oldParts = splitPath(oldPath);
+    SplitPath newParts = splitPath(newPath);
+    if (oldParts.folder != newParts.folder &&
+        !equalIgnoringCase(oldParts.folder, newParts.folder)) {
+        throw RuntimeError(errors::InvalidProcedureCall,
+                           renameAction(oldPath, newPath) +
+                               QStringLiteral(": the new name is in another folder"));
+    }
+    if (!isItemName(oldParts.name) || !isItemName(newParts.name)) {
+        throw RuntimeError(errors::BadFileName, renameAction(oldPath, newPath) +
+                                                    QStringLiteral(": that is not an item's name"));
+    }
+    return {std::move(oldParts.folder), std::move(oldParts.name), std::move(newParts.name)};
+}
+
+} // namespace runtime

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace runtime {
+
+// What a rename changes: the last part of the path, within the folder that the old path names.
+struct RenameTarget
+{
+    QString folder; // empty (the working directory) or ending with '/'
+    QString oldName;
+    QString newName;
+};
+
+// Old and new are both bare names or both full paths of one folder. A new path whose folder
+// part differs from the old one's in letter case only (as it does when a whole path is
+// converted) keeps the old folder part: only the item's own name takes the new spelling,
+// which is what case-insensitive lookup gives, and on a file system that tells case apart the
+// converted folder part would name another folder or none. Throws error 5 when the folders
+// differ otherwise, and error 52 for a name that is empty, "." or "..".
+RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath);
+
+// True when the two texts are one name in different letter case.
+bool equalIgnoringCase(const QString &a, const QString &b);
+
+} // namespace runtime

@@ -1,0 +1,36 @@
+#include "workingdirectory.h"
+
+#include "errormap.h"
+
+#include <QDir>
+
+#include <vector>
+#include <windows.h>
+
+namespace runtime {
+
+QString currentWorkingDirectory()
+{
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
+        if (length == 0) {
+            throw windows::lastErrorError(::GetLastError(), windows::ErrorSubject::Folder,
+                                          QStringLiteral("Cannot read the working directory"));
+        }
+        if (length < buffer.size())
+            return QDir::fromNativeSeparators(QString::fromWCharArray(buffer.data(), length));
+        buffer.resize(length);
+    }
+}
+
+void changeWorkingDirectory(const QString &path)
+{
+    if (!::SetCurrentDirectoryW(windows::nativePath(path).c_str())) {
+        throw windows::lastErrorError(
+            ::GetLastError(), windows::ErrorSubject::Folder,
+            QStringLiteral("Cannot open folder %1").arg(windows::quotedName(path)));
+    }
+}
+
+} // namespace runtime
