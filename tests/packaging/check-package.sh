@@ -40,7 +40,7 @@ quiet cmake -S "$src" -B "$release" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_
     -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF
 quiet cmake --build "$release"
 
-rm -rf "$out" "$root" "$work/refused"
+rm -rf "$out" "$root" "$work/refused" "$work/start"
 if [ "$outer_sanitized" = ON ]; then
     step "a sanitized tree refuses to package"
     if cpack -G DEB --config "$outer_config" -B "$work/refused" >/dev/null 2>&1; then
@@ -97,6 +97,13 @@ if grep -q 'not found' <<<"$needs"; then
     fail "unresolved libraries:"$'\n'"$(grep 'not found' <<<"$needs")"
 fi
 grep -q 'libasan\|libubsan' <<<"$needs" && fail "the packaged binary is built with sanitizers"
+# The unpacked program must start and keep running (it is ended here after a few seconds), in
+# an empty folder and with settings of its own, so that it touches nothing of the user's.
+mkdir -p "$work/start/cwd" "$work/start/config"
+status=0
+(cd "$work/start/cwd" && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/start/config" \
+    timeout 3 "$binary") || status=$?
+[ $status -eq 124 ] || fail "the packaged program did not keep running (exit status $status)"
 
 step "desktop entry"
 desktop=$root/usr/share/applications/namesmith.desktop
