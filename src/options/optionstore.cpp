@@ -1,1 +1,113 @@
-// Filled by the option store.
+#include "optionstore.h"
+
+#include "conversions.h"
+#include "optioncontrols.h"
+#include "settingsstore.h"
+
+#include <QDebug>
+#include <QString>
+
+namespace options {
+
+namespace {
+
+QString application()
+{
+    return QStringLiteral("Namesmith");
+}
+
+QString section()
+{
+    return QStringLiteral("Options");
+}
+
+struct CheckEntry
+{
+    CheckOption option;
+    const char16_t *key;
+};
+
+struct ChoiceEntry
+{
+    ChoiceOption option;
+    const char16_t *key;
+};
+
+// The check boxes come before the option buttons, and "Lower" before "Upper": the default for
+// "Upper" is what optUpper holds once "Lower" has been restored, which is what makes a stored
+// "True" under "Upper" win.
+constexpr CheckEntry checkEntries[] = {
+    {CheckOption::Files, u"Files"},
+    {CheckOption::Folders, u"Folders"},
+    {CheckOption::Results, u"Results"},
+};
+
+constexpr ChoiceEntry choiceEntries[] = {
+    {ChoiceOption::Lower, u"Lower"},
+    {ChoiceOption::Upper, u"Upper"},
+};
+
+bool isCheckState(qint16 value)
+{
+    return value >= 0 && value <= 2;
+}
+
+// A settings file edited by hand must not keep the program from starting: the entry is passed
+// over as if absent, and the next save writes a proper value over it.
+void warnUnreadable(const QString &key, const QString &text, const char *expected)
+{
+    qWarning().nospace() << "The stored option " << QString(section() + u'/' + key) << " holds "
+                         << text << ", which is not " << expected
+                         << "; the option keeps its present value.";
+}
+
+void restoreCheck(OptionControls &controls, runtime::SettingsStore &store, const CheckEntry &entry)
+{
+    const QString key = QString::fromUtf16(entry.key);
+    const qint16 present = controls.checkValue(entry.option);
+    const QString text = store.ReadSetting(application(), section(), key, present);
+    const std::optional<qint16> value = runtime::TryTextToInteger(text);
+    if (!value || !isCheckState(*value)) {
+        warnUnreadable(key, text, "a check state (0, 1 or 2)");
+        return;
+    }
+    controls.setCheckValue(entry.option, *value);
+}
+
+void restoreChoice(OptionControls &controls, runtime::SettingsStore &store,
+                   const ChoiceEntry &entry)
+{
+    const QString key = QString::fromUtf16(entry.key);
+    const bool present = controls.choiceValue(entry.option);
+    const QString text = store.ReadSetting(application(), section(), key, present);
+    const std::optional<bool> value = runtime::TryTextToBoolean(text);
+    if (!value) {
+        warnUnreadable(key, text, "\"True\" or \"False\"");
+        return;
+    }
+    controls.setChoiceValue(entry.option, *value);
+}
+
+} // namespace
+
+void RestoreOptions(OptionControls &controls, runtime::SettingsStore &store)
+{
+    for (const CheckEntry &entry : checkEntries)
+        restoreCheck(controls, store, entry);
+    for (const ChoiceEntry &entry : choiceEntries)
+        restoreChoice(controls, store, entry);
+}
+
+void SaveOptions(const OptionControls &controls, runtime::SettingsStore &store)
+{
+    for (const CheckEntry &entry : checkEntries) {
+        store.WriteSetting(application(), section(), QString::fromUtf16(entry.key),
+                           runtime::IntegerToText(controls.checkValue(entry.option)));
+    }
+    for (const ChoiceEntry &entry : choiceEntries) {
+        store.WriteSetting(application(), section(), QString::fromUtf16(entry.key),
+                           runtime::BooleanToText(controls.choiceValue(entry.option)));
+    }
+}
+
+} // namespace options

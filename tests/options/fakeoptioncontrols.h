@@ -1,0 +1,21 @@
+#pragma once
+
+#include "optioncontrols.h"
+
+#include <array>
+
+// The five option controls as the main window creates them ("Files" and "Folders" checked,
+// "Auto Close" clear, "Lower Case" selected), behaving as the real ones do: a check value
+// outside 0..2 is refused with runtime error 380, and the two option buttons are one group.
+class FakeOptionControls : public options::OptionControls
+{
+public:
+    qint16 checkValue(options::CheckOption option) const override;
+    void setCheckValue(options::CheckOption option, qint16 value) override;
+    bool choiceValue(options::ChoiceOption option) const override;
+    void setChoiceValue(options::ChoiceOption option, bool value) override;
+
+private:
+    std::array<qint16, 3> m_checks{1, 1, 0};
+    std::array<bool, 2> m_choices{true, false};
+};
