@@ -1,0 +1,59 @@
+#pragma once
+
+#include "fakecalllog.h"
+#include "filesystem.h"
+
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+// An in-memory folder tree behind the run's file operations. Names are looked up with regard
+// to case, as on Linux, and a rename never replaces another item (error 58). Every call is
+// recorded in the log before it acts, so a planned fault stops it before any effect.
+class FakeFileSystem : public runtime::FileSystem
+{
+public:
+    explicit FakeFileSystem(FakeCallLog &log);
+
+    // Full paths with '/' separators; the parent folders must exist already.
+    void addFolder(const QString &path);
+    void addFile(const QString &path);
+    // Bare names that IsOwnExecutable answers true for.
+    void setOwnExecutables(const QStringList &bareNames);
+    // The working directory's text as the process had it before the run; not recorded. It
+    // need not name an item of the tree.
+    void setInitialWorkingDirectory(const QString &path);
+
+    bool exists(const QString &path) const { return m_items.contains(path); }
+    // Full paths of the immediate subfolders, sorted.
+    QStringList subfoldersOf(const QString &folder) const;
+    // "old -> new" for every rename that took effect, as the caller spelt them.
+    const QStringList &renames() const { return m_renames; }
+    const QString &workingDirectory() const { return m_workingDirectory; }
+
+    void SetWorkingDirectory(const QString &path) override;
+    QString GetWorkingDirectory() override;
+    QString FindFirstEntry(const QString &pattern, int attributes) override;
+    QString FindNextEntry() override;
+    void RenameItem(const QString &oldName, const QString &newName) override;
+    bool IsOwnExecutable(const QString &bareName) override;
+
+private:
+    enum class Kind
+    {
+        File,
+        Folder,
+    };
+
+    QString resolve(const QString &name) const;
+    static QString parentOf(const QString &path);
+    static QString nameOf(const QString &path);
+
+    FakeCallLog &m_log;
+    QMap<QString, Kind> m_items;
+    QSet<QString> m_ownExecutables;
+    QString m_workingDirectory = QStringLiteral("/");
+    QStringList m_snapshot;
+    qsizetype m_nextEntry = 0;
+    QStringList m_renames;
+};
