@@ -1,0 +1,408 @@
+// The Set Case run on real folders, through the machine's own file operations and the real
+// folder list, with the window replaced by headless controls.
+
+#include "headlesscontrols.h"
+#include "nativefilesystem.h"
+#include "runtimeerror.h"
+#include "setcaserun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString IgnorePrompt = QStringLiteral("Namesmith will ignore the error.");
+const QString CannotPrompt =
+    QStringLiteral("An case conversion error occurred which Namesmith cannot resolve.");
+
+QString title(qint32 number)
+{
+    return QStringLiteral("Error ") + QString::number(number);
+}
+
+// The same letters as in the fake-driven suite: f/d/c "Files", "Folders", "Auto Close"
+// checked, l/u "Lower Case", "Upper Case" selected.
+void setOptions(HeadlessControls &controls, const QString &options)
+{
+    controls.files = options.contains(u'f') ? 1 : 0;
+    controls.folders = options.contains(u'd') ? 1 : 0;
+    controls.results = options.contains(u'c') ? 1 : 0;
+    controls.lower = options.contains(u'l');
+    controls.upper = options.contains(u'u');
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// Every entry, hidden and special ones included, in code-unit order.
+QStringList namesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names as the file system holds them, for names that are not text.
+QList<QByteArray> rawNamesIn(const QByteArray &folder)
+{
+    QList<QByteArray> names;
+    DIR *dir = ::opendir(folder.constData());
+    if (dir == nullptr)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool makeRawFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+} // namespace
+
+class TestSetCaseRunNative : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void mainPaths_data();
+    void mainPaths();
+    void workingFolderSubfolder_data();
+    void workingFolderSubfolder();
+    void clashKeepsBothFiles_data();
+    void clashKeepsBothFiles();
+    void hiddenSpecialAndLinkedItems();
+    void namesThatAreNotText();
+    void nameThatGrowsPastTheLimit();
+    void openFolderRemovedBeforeTheRun();
+    void readOnlyFolder();
+
+private:
+    QString m_savedDirectory;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_base; // canonical, so that it compares equal with the working directory
+    QString m_open;
+
+    void checkRefreshedOnce(const HeadlessControls &controls);
+};
+
+void TestSetCaseRunNative::init()
+{
+    m_savedDirectory = QDir::currentPath();
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+    m_base = QFileInfo(m_temp->path()).canonicalFilePath();
+    m_open = m_base + QStringLiteral("/Open Folder");
+    QVERIFY(QDir().mkpath(m_open));
+}
+
+void TestSetCaseRunNative::cleanup()
+{
+    QVERIFY(QDir::setCurrent(m_savedDirectory));
+    ::chmod(QFile::encodeName(m_open).constData(), 0755);
+    // By bytes: Qt's own removal cannot name entries whose names are not text.
+    std::error_code ignored;
+    std::filesystem::remove_all(QFile::encodeName(m_base).toStdString(), ignored);
+    m_temp.reset();
+}
+
+void TestSetCaseRunNative::checkRefreshedOnce(const HeadlessControls &controls)
+{
+    QCOMPARE(controls.dir1Refreshes, 1);
+    QCOMPARE(controls.file1Refreshes, 1);
+}
+
+void TestSetCaseRunNative::mainPaths_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("workingDirectoryIsOpen");
+
+    // The own executable's name keeps its spelling as a file, not as a folder.
+    const QStringList before = {"Mixed Case",  "NOEXT",    "Photos",     "ReadMe.TXT",
+                                "RenFold.EXE", "notes.Md", "renfold.Exe"};
+    QTest::newRow("both, lower") << "fdl" << QStringList{"RenFold.EXE", "mixed case", "noext",
+                                                         "notes.md",    "photos",     "readme.txt",
+                                                         "renfold.exe"}
+                                 << true;
+    QTest::newRow("both, upper, auto close")
+        << "fduc" << QStringList{"MIXED CASE", "NOEXT",       "NOTES.MD",   "PHOTOS",
+                                 "README.TXT", "RENFOLD.EXE", "RenFold.EXE"}
+        << true;
+    QTest::newRow("files only, lower")
+        << "fl" << QStringList{"Mixed Case", "Photos",     "RenFold.EXE", "noext",
+                               "notes.md",   "readme.txt", "renfold.Exe"}
+        << true;
+    QTest::newRow("folders only, upper")
+        << "du" << QStringList{"MIXED CASE", "NOEXT",       "PHOTOS",  "RENFOLD.EXE",
+                               "ReadMe.TXT", "RenFold.EXE", "notes.Md"}
+        << false;
+    QTest::newRow("neither pass, auto close") << "lc" << before << false;
+    QTest::newRow("neither case") << "fd" << before << true;
+}
+
+void TestSetCaseRunNative::mainPaths()
+{
+    QFETCH(QString, options);
+    QFETCH(QStringList, names);
+    QFETCH(bool, workingDirectoryIsOpen);
+
+    for (const char *file : {"ReadMe.TXT", "notes.Md", "NOEXT", "RenFold.EXE"})
+        QVERIFY(writeFile(m_open + u'/' + QLatin1String(file), file));
+    for (const char *folder : {"Photos", "Mixed Case", "renfold.Exe"})
+        QVERIFY(QDir(m_open).mkdir(QLatin1String(folder)));
+    QVERIFY(writeFile(m_open + QStringLiteral("/Photos/Inner.JPG"), "inner"));
+    QVERIFY(QDir::setCurrent(m_base));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, options);
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(namesIn(m_open), names);
+    // Only immediate items are renamed, and a renamed file keeps its contents.
+    const QString photos = names.filter(QStringLiteral("photos"), Qt::CaseInsensitive).first();
+    QCOMPARE(namesIn(m_open + u'/' + photos), QStringList{"Inner.JPG"});
+    const QString readMe = names.filter(QStringLiteral("readme"), Qt::CaseInsensitive).first();
+    QCOMPARE(readFile(m_open + u'/' + readMe), QByteArray("ReadMe.TXT"));
+    QCOMPARE(QDir::currentPath(), workingDirectoryIsOpen ? m_open : m_base);
+    QCOMPARE(controls.unloaded, options.contains(u'c'));
+    checkRefreshedOnce(controls);
+    // The re-read list shows the new spellings.
+    QStringList listed;
+    for (qint16 i = 0; i < controls.dir1.ListCount(); ++i)
+        listed.append(QFileInfo(controls.dir1.List(i)).fileName());
+    std::sort(listed.begin(), listed.end());
+    QStringList folders = QDir(m_open).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(folders.begin(), folders.end());
+    QCOMPARE(listed, folders);
+}
+
+void TestSetCaseRunNative::workingFolderSubfolder_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("no file pass: the working folder keeps its name")
+        << "dl" << QStringList{"File.TXT", "Work", "other"};
+    QTest::newRow("after a file pass the open folder is the working folder")
+        << "fdl" << QStringList{"file.txt", "other", "work"};
+}
+
+void TestSetCaseRunNative::workingFolderSubfolder()
+{
+    QFETCH(QString, options);
+    QFETCH(QStringList, names);
+
+    QVERIFY(writeFile(m_open + QStringLiteral("/File.TXT"), "file"));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Work")));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Other")));
+    QVERIFY(QDir::setCurrent(m_open + QStringLiteral("/Work")));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, options);
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(namesIn(m_open), names);
+    checkRefreshedOnce(controls);
+}
+
+void TestSetCaseRunNative::clashKeepsBothFiles_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QString>("other");
+
+    QTest::newRow("lower") << "fl"
+                           << "other.txt";
+    QTest::newRow("upper") << "fu"
+                           << "OTHER.TXT";
+}
+
+// Whichever comes first, one of the two is already in the target case and the other's new
+// name is taken: one box, and nothing is overwritten.
+void TestSetCaseRunNative::clashKeepsBothFiles()
+{
+    QFETCH(QString, options);
+    QFETCH(QString, other);
+
+    QVERIFY(writeFile(m_open + QStringLiteral("/README.TXT"), "upper"));
+    QVERIFY(writeFile(m_open + QStringLiteral("/readme.txt"), "lower"));
+    QVERIFY(writeFile(m_open + QStringLiteral("/Other.Txt"), "other"));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, options);
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), QStringList{QStringLiteral("Error 58")});
+    QCOMPARE(controls.messages.front().prompt, IgnorePrompt);
+    QCOMPARE(controls.messages.front().buttons, 0);
+    QStringList expected = {"README.TXT", other, "readme.txt"};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(namesIn(m_open), expected);
+    QCOMPARE(readFile(m_open + QStringLiteral("/README.TXT")), QByteArray("upper"));
+    QCOMPARE(readFile(m_open + QStringLiteral("/readme.txt")), QByteArray("lower"));
+    checkRefreshedOnce(controls);
+}
+
+void TestSetCaseRunNative::hiddenSpecialAndLinkedItems()
+{
+    const QString outside = m_base + QStringLiteral("/Outside");
+    QVERIFY(QDir().mkpath(outside));
+    QVERIFY(writeFile(outside + QStringLiteral("/Target.TXT"), "target"));
+    QVERIFY(writeFile(m_open + QStringLiteral("/.Hidden.TXT"), "hidden"));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral(".Hidden Dir")));
+    QCOMPARE(::mkfifo(QFile::encodeName(m_open + QStringLiteral("/Pipe.FIFO")).constData(), 0644),
+             0);
+    QVERIFY(
+        QFile::link(outside + QStringLiteral("/Target.TXT"), m_open + QStringLiteral("/Link.TXT")));
+    QVERIFY(QFile::link(outside, m_open + QStringLiteral("/Dir Link")));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, QStringLiteral("fdl"));
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(namesIn(m_open),
+             QStringList({".Hidden Dir", ".Hidden.TXT", "Pipe.FIFO", "dir link", "link.txt"}));
+    // A link is renamed itself; what it points to keeps its name.
+    QVERIFY(QFileInfo(m_open + QStringLiteral("/link.txt")).isSymLink());
+    QCOMPARE(QFileInfo(m_open + QStringLiteral("/link.txt")).symLinkTarget(),
+             outside + QStringLiteral("/Target.TXT"));
+    QVERIFY(QFileInfo(m_open + QStringLiteral("/dir link")).isSymLink());
+    QCOMPARE(namesIn(m_base), QStringList({"Open Folder", "Outside"}));
+    QCOMPARE(namesIn(outside), QStringList{"Target.TXT"});
+    checkRefreshedOnce(controls);
+}
+
+// Undecodable bytes stay as they are and the letters around them change, so the rename names
+// the very item that was listed.
+void TestSetCaseRunNative::namesThatAreNotText()
+{
+    const QByteArray open = QFile::encodeName(m_open);
+    QVERIFY(makeRawFile(open + "/Caf\xE9 MENU.TXT"));
+    QVERIFY(makeRawFile(open + "/\xC3\x84RGER.TXT")); // valid UTF-8
+    QCOMPARE(::mkdir((open + "/Dossier \xC0\xFF").constData(), 0755), 0);
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, QStringLiteral("fdl"));
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(rawNamesIn(open),
+             QList<QByteArray>({"caf\xE9 menu.txt", "dossier \xC0\xFF", "\xC3\xA4rger.txt"}));
+    checkRefreshedOnce(controls);
+}
+
+// 127 times U+0250 is 254 bytes; upper case U+2C6F takes three bytes each, past the 255 that a
+// name may have. That rename fails with a box of its own and the run goes on.
+void TestSetCaseRunNative::nameThatGrowsPastTheLimit()
+{
+    const QString longName(127, QChar(0x0250));
+    QCOMPARE(longName.toUtf8().size(), 254);
+    QVERIFY(writeFile(m_open + u'/' + longName, "long"));
+    QVERIFY(writeFile(m_open + QStringLiteral("/Next.txt"), "next"));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("D") + longName.left(126)));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Next Dir")));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, QStringLiteral("fdu"));
+    convert::runSetCase(files, controls);
+
+    const QString tooLong = title(runtime::errors::BadFileName);
+    QCOMPARE(controls.titles(), QStringList({tooLong, tooLong}));
+    QCOMPARE(controls.messages.front().prompt, CannotPrompt);
+    QStringList expected = {QStringLiteral("D") + longName.left(126), longName, "NEXT DIR",
+                            "NEXT.TXT"};
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(namesIn(m_open), expected);
+    checkRefreshedOnce(controls);
+}
+
+// The open folder cannot become the working directory, so the files of the folder that is
+// current instead must stay as they are.
+void TestSetCaseRunNative::openFolderRemovedBeforeTheRun()
+{
+    const QString decoy = m_base + QStringLiteral("/Decoy");
+    QVERIFY(QDir().mkpath(decoy));
+    QVERIFY(writeFile(decoy + QStringLiteral("/Decoy.TXT"), "decoy"));
+    QVERIFY(writeFile(m_open + QStringLiteral("/File.TXT"), "file"));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Sub")));
+    QVERIFY(QDir::setCurrent(decoy));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    QVERIFY(QDir(m_open).removeRecursively());
+    setOptions(controls, QStringLiteral("fdl"));
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(namesIn(decoy), QStringList{"Decoy.TXT"});
+    QCOMPARE(QDir::currentPath(), decoy);
+    // The working directory, the one listed subfolder's rename and the re-read of the list.
+    QCOMPARE(controls.messages.size(), size_t(3));
+    QCOMPARE(controls.messages.front().title, title(runtime::errors::PathNotFound));
+    for (const HeadlessControls::Message &message : controls.messages)
+        QCOMPARE(message.prompt, CannotPrompt);
+    checkRefreshedOnce(controls);
+}
+
+void TestSetCaseRunNative::readOnlyFolder()
+{
+    if (::geteuid() == 0)
+        QSKIP("root may rename in a read-only folder, so nothing can fail here");
+
+    QVERIFY(writeFile(m_open + QStringLiteral("/ReadMe.TXT"), "one"));
+    QVERIFY(writeFile(m_open + QStringLiteral("/Two.TXT"), "two"));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Sub")));
+    QCOMPARE(::chmod(QFile::encodeName(m_open).constData(), 0555), 0);
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, QStringLiteral("fdl"));
+    convert::runSetCase(files, controls);
+
+    const QString denied = title(runtime::errors::PermissionDenied);
+    QCOMPARE(controls.titles(), QStringList({denied, denied, denied}));
+    QCOMPARE(namesIn(m_open), QStringList({"ReadMe.TXT", "Sub", "Two.TXT"}));
+    checkRefreshedOnce(controls);
+}
+
+QTEST_GUILESS_MAIN(TestSetCaseRunNative)
+#include "tst_setcaserunnative.moc"
