@@ -12,9 +12,8 @@ namespace convert {
 // with the next item. Two entries leave that rule, because following it would do harm:
 //  - SetFolder: the working directory is not the open folder, and the rule would enumerate and
 //    rename the files of whatever folder is current instead. The file pass is skipped.
-//  - FolderLoopStart: the subfolder count is unknown, so there is no entry that is known to
-//    exist. The folder pass ends (continueAfterFailure also gives the indexes
-//    the values of an empty list).
+//  - FolderLoopStart: the subfolder count is unknown, so no entry is known to exist. The
+//    folder pass ends; continueAfterFailure gives the indexes the values of an empty list.
 // NextName keeps the rule but not for ever: see continueAfterFailure.
 inline constexpr std::array<int, step::End> continuationTable{
     0,                       // unused
