@@ -1,0 +1,568 @@
+#include "casemap.h"
+#include "exfatmount.h"
+#include "folderlisting.h"
+#include "namecodec.h"
+#include "nativefilesystem.h"
+#include "runtimeerror.h"
+#include "tempfolder.h"
+#include "workingdirectory.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+#include <sys/statfs.h>
+
+using namespace runtime;
+
+namespace {
+
+// The places one table of cases runs in: the system's temporary folder (ext4 here, and a file
+// system that tells case apart wherever the tests run) and an exFAT volume, which ignores case.
+enum class Place
+{
+    Temp,
+    Exfat,
+};
+
+const char *placeName(Place place)
+{
+    return place == Place::Temp ? "temp" : "exfat";
+}
+
+// How a rename names its items: as the file pass does (bare names in the working directory),
+// as the folder pass does (full paths), or as the folder pass's text literally is when the
+// whole path is converted (folder part in other letter case).
+enum class Form
+{
+    Bare,
+    FullPath,
+    WholePathConverted,
+};
+
+struct RenameCall
+{
+    QByteArray oldName;
+    QByteArray newName;
+    Form form = Form::Bare;
+    int error = 0; // the runtime error number expected, 0 for success
+};
+
+using RenameCalls = QList<RenameCall>;
+
+RenameCall call(const QByteArray &oldName, const QByteArray &newName, int error = 0,
+                Form form = Form::Bare)
+{
+    return {oldName, newName, form, error};
+}
+
+std::optional<RuntimeError> errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QString fileSystemTypeOf(const QString &path)
+{
+    struct statfs status;
+    if (::statfs(encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("unknown");
+    switch (status.f_type) {
+    case 0xEF53:
+        return QStringLiteral("ext2/3/4");
+    case 0x01021994:
+        return QStringLiteral("tmpfs");
+    case 0x65735546:
+        return QStringLiteral("fuse");
+    case 0x794c7630:
+        return QStringLiteral("overlayfs");
+    default:
+        return QStringLiteral("magic 0x%1").arg(ulong(status.f_type), 0, 16);
+    }
+}
+
+// A run over places makes one row per place that the case applies to.
+QList<Place> placesFor(const char *only)
+{
+    if (qstrcmp(only, "temp") == 0)
+        return {Place::Temp};
+    if (qstrcmp(only, "exfat") == 0)
+        return {Place::Exfat};
+    return {Place::Temp, Place::Exfat};
+}
+
+// The names of a TempFolder listing's entries that are not inside a subfolder.
+QByteArrayList topLevelNames(const QByteArrayList &listing)
+{
+    QByteArrayList names;
+    for (const QByteArray &entry : listing) {
+        QByteArray name = entry.mid(2);
+        qsizetype end = name.size();
+        for (const char *separator : {"=", "->"}) {
+            const qsizetype at = name.indexOf(separator);
+            if (at >= 0)
+                end = std::min(end, at);
+        }
+        name.truncate(end);
+        if (!name.contains('/'))
+            names.append(name);
+    }
+    return names;
+}
+
+const QByteArray TurnedA = "\xC9\x90";        // ɐ, two bytes
+const QByteArray TurnedCapA = "\xE2\xB1\xAF"; // Ɐ, three bytes
+
+} // namespace
+
+Q_DECLARE_METATYPE(Place)
+Q_DECLARE_METATYPE(RenameCall)
+
+class TestNativeFileSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void renames_data();
+    void renames();
+    void enumeratesEachPlainFileOnce_data();
+    void enumeratesEachPlainFileOnce();
+    void refusesOtherEnumerations();
+    void readOnlyFolderGives70();
+    void workingDirectory_data();
+    void workingDirectory();
+    void failedWorkingDirectoryChangeKeepsTheOldOne();
+    void ownExecutable_data();
+    void ownExecutable();
+    void caseKnowledgeFollowsTheFolder();
+
+private:
+    // A fresh folder in the place, or a skip when the place is not there.
+    std::unique_ptr<TempFolder> folderIn(Place place);
+
+    std::unique_ptr<ExfatMount> m_exfat;
+    QString m_savedWorkingDirectory;
+};
+
+void TestNativeFileSystem::initTestCase()
+{
+    m_exfat = std::make_unique<ExfatMount>();
+    qInfo("temporary folder %s is %s; exFAT: %s", qPrintable(QDir::tempPath()),
+          qPrintable(fileSystemTypeOf(QDir::tempPath())),
+          m_exfat->isMounted() ? qPrintable(m_exfat->mountPoint())
+                               : qPrintable(m_exfat->unavailableReason()));
+}
+
+void TestNativeFileSystem::cleanupTestCase()
+{
+    m_exfat.reset();
+}
+
+void TestNativeFileSystem::init()
+{
+    m_savedWorkingDirectory = currentWorkingDirectory();
+}
+
+void TestNativeFileSystem::cleanup()
+{
+    changeWorkingDirectory(m_savedWorkingDirectory);
+}
+
+std::unique_ptr<TempFolder> TestNativeFileSystem::folderIn(Place place)
+{
+    if (place == Place::Exfat && !m_exfat->isMounted())
+        return nullptr;
+    auto folder =
+        std::make_unique<TempFolder>(place == Place::Exfat ? m_exfat->mountPoint() : QString());
+    return folder->isValid() ? std::move(folder) : nullptr;
+}
+
+void TestNativeFileSystem::renames_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArrayList>("setup");
+    QTest::addColumn<RenameCalls>("calls");
+    QTest::addColumn<QByteArrayList>("after");
+
+    struct Case
+    {
+        const char *name;
+        const char *only; // "temp", "exfat" or "" for both
+        QByteArrayList setup;
+        RenameCalls calls;
+        QByteArrayList after;
+    };
+    const QByteArray longTurned = TurnedA.repeated(127);
+    const QByteArray longTurnedCap = TurnedCapA.repeated(127);
+    const QList<Case> cases = {
+        {"case-only rename of a file",
+         "",
+         {"f:ReadMe.TXT=contents"},
+         {call("ReadMe.TXT", "readme.txt")},
+         {"f:readme.txt=contents"}},
+        {"case-only rename of a file by full path",
+         "",
+         {"f:ReadMe.TXT=contents"},
+         {call("ReadMe.TXT", "README.TXT", 0, Form::FullPath)},
+         {"f:README.TXT=contents"}},
+        {"case-only rename of a folder keeps what it holds",
+         "",
+         {"d:Books", "f:Books/Inner.txt=in"},
+         {call("Books", "BOOKS", 0, Form::FullPath)},
+         {"d:BOOKS", "f:BOOKS/Inner.txt=in"}},
+        {"whole path converted renames only the last part",
+         "",
+         {"d:Sub", "f:Sub/x=1"},
+         {call("Sub", "SUB", 0, Form::WholePathConverted)},
+         {"d:SUB", "f:SUB/x=1"}},
+        {"Books to books stays a sibling rename",
+         "",
+         {"d:Books", "f:Books/a=1"},
+         {call("Books", "books")},
+         {"d:books", "f:books/a=1"}},
+        {"name without ASCII letters",
+         "",
+         {"f:\xD0\xB6\xD1\x83\xD0\xBA=1"},
+         {call("\xD0\xB6\xD1\x83\xD0\xBA", "\xD0\x96\xD0\xA3\xD0\x9A")},
+         {"f:\xD0\x96\xD0\xA3\xD0\x9A=1"}},
+        {"name that grows in bytes",
+         "",
+         {"f:" + TurnedA + ".txt=1"},
+         {call(TurnedA + ".txt", TurnedCapA + ".TXT")},
+         {"f:" + TurnedCapA + ".TXT=1"}},
+        {"same name does nothing",
+         "",
+         {"f:Same.txt=s"},
+         {call("Same.txt", "Same.txt")},
+         {"f:Same.txt=s"}},
+        {"missing item gives 53",
+         "",
+         {"f:other=o"},
+         {call("Missing.txt", "MISSING.TXT", errors::FileNotFound)},
+         {"f:other=o"}},
+        {"another item under the new name gives 58",
+         "",
+         {"f:alpha.txt=a", "f:beta.txt=b"},
+         {call("alpha.txt", "beta.txt", errors::FileAlreadyExists)},
+         {"f:alpha.txt=a", "f:beta.txt=b"}},
+        {"NUL in the new name gives 52",
+         "",
+         {"f:ab=x"},
+         {call("ab", QByteArray("a\0b", 3), errors::BadFileName)},
+         {"f:ab=x"}},
+        {"a file pass over several names",
+         "",
+         {"f:One.txt=1", "f:Two.TXT=2", "f:three.txt=3", "f:Four.txt=4"},
+         {call("One.txt", "ONE.TXT"), call("Two.TXT", "TWO.TXT"), call("three.txt", "THREE.TXT"),
+          call("Four.txt", "FOUR.TXT")},
+         {"f:FOUR.TXT=4", "f:ONE.TXT=1", "f:THREE.TXT=3", "f:TWO.TXT=2"}},
+        {"file pass then folder pass in one folder",
+         "",
+         {"d:Sub", "f:File.txt=f"},
+         {call("File.txt", "file.txt"), call("Sub", "sub", 0, Form::FullPath)},
+         {"d:sub", "f:file.txt=f"}},
+
+        // Only where case tells names apart, or where only ext4 can make the items.
+        {"clash README.txt and readme.txt gives 58 and keeps both",
+         "temp",
+         {"f:README.txt=upper", "f:readme.txt=lower"},
+         {call("README.txt", "readme.txt", errors::FileAlreadyExists)},
+         {"f:README.txt=upper", "f:readme.txt=lower"}},
+        {"a clash first does not spoil the renames after it",
+         "temp",
+         {"f:README.txt=upper", "f:readme.txt=lower", "f:Other.txt=o"},
+         {call("README.txt", "readme.txt", errors::FileAlreadyExists),
+          call("Other.txt", "other.txt")},
+         {"f:README.txt=upper", "f:other.txt=o", "f:readme.txt=lower"}},
+        {"folder onto an empty folder of the new name gives 58",
+         "temp",
+         {"d:Books", "f:Books/a=1", "d:books"},
+         {call("Books", "books", errors::FileAlreadyExists, Form::FullPath)},
+         {"d:Books", "d:books", "f:Books/a=1"}},
+        {"folder onto a file of the new name gives 58",
+         "temp",
+         {"d:Books", "f:books=f"},
+         {call("Books", "books", errors::FileAlreadyExists)},
+         {"d:Books", "f:books=f"}},
+        {"file onto a folder of the new name gives 58",
+         "temp",
+         {"f:Notes=n", "d:NOTES"},
+         {call("Notes", "NOTES", errors::FileAlreadyExists)},
+         {"d:NOTES", "f:Notes=n"}},
+        {"symbolic link renamed, not its target",
+         "temp",
+         {"f:target.txt=t", "l:Link->target.txt"},
+         {call("Link", "LINK")},
+         {"f:target.txt=t", "l:LINK->target.txt"}},
+        {"link to a folder renamed itself",
+         "temp",
+         {"d:Real", "f:Real/x=1", "l:ToReal->Real"},
+         {call("ToReal", "toreal", 0, Form::FullPath)},
+         {"d:Real", "f:Real/x=1", "l:toreal->Real"}},
+        {"non-UTF-8 name renames that item and no other",
+         "temp",
+         {"f:Caf\xE9.TXT=latin1", "f:Caf\xC3\xA9.TXT=utf8"},
+         {call("Caf\xE9.TXT", "caf\xE9.txt")},
+         {"f:Caf\xC3\xA9.TXT=utf8", "f:caf\xE9.txt=latin1"}},
+        {"name grown past the byte limit gives 52",
+         "temp",
+         {"f:" + longTurned + "=1"},
+         {call(longTurned, longTurnedCap, errors::BadFileName)},
+         {"f:" + longTurned + "=1"}},
+        {"a case variant of the new name belongs to another item",
+         "exfat",
+         {"f:Report.txt=r", "f:other.txt=o"},
+         {call("other.txt", "REPORT.TXT", errors::FileAlreadyExists)},
+         {"f:Report.txt=r", "f:other.txt=o"}},
+    };
+    for (const Case &c : cases) {
+        for (const Place place : placesFor(c.only)) {
+            QTest::addRow("%s: %s", placeName(place), c.name)
+                << place << c.setup << c.calls << c.after;
+        }
+    }
+}
+
+// Also the check that no temporary name is ever left behind: the folder must hold exactly the
+// expected entries after each case, whatever the outcome.
+void TestNativeFileSystem::renames()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArrayList, setup);
+    QFETCH(RenameCalls, calls);
+    QFETCH(QByteArrayList, after);
+
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY2(folder->create(setup), qPrintable(folder->error()));
+
+    NativeFileSystem files;
+    files.SetWorkingDirectory(folder->path());
+    for (const RenameCall &c : calls) {
+        QString oldName = decodeName(c.oldName);
+        QString newName = decodeName(c.newName);
+        if (c.form != Form::Bare) {
+            oldName = joinPath(folder->path(), oldName);
+            const QString newFolder =
+                c.form == Form::WholePathConverted ? ToUpperCase(folder->path()) : folder->path();
+            newName = joinPath(newFolder, newName);
+        }
+        const std::optional<RuntimeError> error =
+            errorOf([&] { files.RenameItem(oldName, newName); });
+        const QString shown = error ? error->description() : QStringLiteral("no error");
+        QVERIFY2((error ? error->number() : 0) == c.error, qPrintable(shown));
+        if (error)
+            QVERIFY2(error->description().contains(decodeName(c.oldName)), qPrintable(shown));
+    }
+    QCOMPARE(folder->listing(), after);
+}
+
+void TestNativeFileSystem::enumeratesEachPlainFileOnce_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArrayList>("setup");
+    QTest::addColumn<QByteArrayList>("expected");
+
+    const QByteArrayList common = {"f:a.txt=1", "f:B.TXT=2",        "f:.hidden=h",
+                                   "d:folder",  "f:folder/inner=i", "d:.hiddenfolder"};
+    QTest::newRow("temp: files, hidden, folders, special files and links")
+        << Place::Temp << common + QByteArrayList{"p:fifo",
+                                                  "s:socket",
+                                                  "l:tofile->a.txt",
+                                                  "l:dangling->nowhere",
+                                                  "l:tofolder->folder",
+                                                  "f:Caf\xE9=c"}
+        << QByteArrayList{"B.TXT", "Caf\xE9", "a.txt", "tofile"};
+    QTest::newRow("exfat: files, hidden and folders")
+        << Place::Exfat << common << QByteArrayList{"B.TXT", "a.txt"};
+    QTest::newRow("temp: empty folder") << Place::Temp << QByteArrayList{} << QByteArrayList{};
+}
+
+// The run renames each entry before it asks for the next; a walk that read the folder as it
+// went could meet a renamed entry again or miss one.
+void TestNativeFileSystem::enumeratesEachPlainFileOnce()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArrayList, setup);
+    QFETCH(QByteArrayList, expected);
+
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY2(folder->create(setup), qPrintable(folder->error()));
+
+    NativeFileSystem files;
+    files.SetWorkingDirectory(folder->path());
+    QByteArrayList seen;
+    for (QString name = files.FindFirstEntry(QStringLiteral("*.*"), 0); !name.isEmpty();
+         name = files.FindNextEntry()) {
+        seen.append(encodeName(name));
+        files.RenameItem(name, ToUpperCase(name) + QStringLiteral("-RENAMED"));
+    }
+    QCOMPARE(files.FindNextEntry(), QString());
+    std::sort(seen.begin(), seen.end());
+    QCOMPARE(seen, expected);
+
+    const QByteArrayList names = topLevelNames(folder->listing());
+    for (const QByteArray &name : expected) {
+        const QByteArray renamed = encodeName(ToUpperCase(decodeName(name))) + "-RENAMED";
+        QVERIFY2(names.contains(renamed) && !names.contains(name), renamed.constData());
+    }
+}
+
+void TestNativeFileSystem::refusesOtherEnumerations()
+{
+    NativeFileSystem files;
+    const std::optional<RuntimeError> early = errorOf([&] { files.FindNextEntry(); });
+    QVERIFY(early);
+    QCOMPARE(early->number(), errors::InvalidProcedureCall);
+    for (const auto &[pattern, attributes] :
+         {std::pair{QStringLiteral("*.txt"), 0}, std::pair{QStringLiteral("*.*"), 2}}) {
+        const std::optional<RuntimeError> error =
+            errorOf([&] { files.FindFirstEntry(pattern, attributes); });
+        QVERIFY(error);
+        QCOMPARE(error->number(), errors::InvalidProcedureCall);
+    }
+}
+
+void TestNativeFileSystem::readOnlyFolderGives70()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({"f:Locked.txt=l"}), qPrintable(folder.error()));
+    QVERIFY(folder.setWritable(false));
+    TempFolder probe(folder.path());
+    if (probe.isValid())
+        QSKIP("this user writes in read-only folders too (root), so the refusal cannot be shown");
+
+    NativeFileSystem files;
+    files.SetWorkingDirectory(folder.path());
+    const std::optional<RuntimeError> error = errorOf(
+        [&] { files.RenameItem(QStringLiteral("Locked.txt"), QStringLiteral("locked.txt")); });
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PermissionDenied);
+    QVERIFY2(error->description().contains(QLatin1String("\"Locked.txt\"")),
+             qPrintable(error->description()));
+    QCOMPARE(folder.listing(), QByteArrayList{"f:Locked.txt=l"});
+}
+
+void TestNativeFileSystem::workingDirectory_data()
+{
+    QTest::addColumn<QByteArray>("subfolder");
+    QTest::newRow("plain name") << QByteArray("Work");
+    QTest::newRow("non-UTF-8 name") << QByteArray("Arbeit-\xE4");
+}
+
+void TestNativeFileSystem::workingDirectory()
+{
+    QFETCH(QByteArray, subfolder);
+    TempFolder folder;
+    QVERIFY2(folder.create({"d:" + subfolder, "f:" + subfolder + "/Inside.txt=i"}),
+             qPrintable(folder.error()));
+
+    NativeFileSystem files;
+    const QString path = joinPath(folder.path(), decodeName(subfolder));
+    files.SetWorkingDirectory(path);
+    QCOMPARE(files.GetWorkingDirectory(), path);
+    QCOMPARE(encodeName(files.GetWorkingDirectory()), folder.pathBytes() + '/' + subfolder);
+    QCOMPARE(files.FindFirstEntry(QStringLiteral("*.*"), 0), QStringLiteral("Inside.txt"));
+}
+
+void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({"f:file=f"}), qPrintable(folder.error()));
+    NativeFileSystem files;
+    files.SetWorkingDirectory(folder.path());
+    for (const QString &target : {joinPath(folder.path(), QStringLiteral("missing")),
+                                  joinPath(folder.path(), QStringLiteral("file"))}) {
+        const std::optional<RuntimeError> error =
+            errorOf([&] { files.SetWorkingDirectory(target); });
+        QVERIFY(error);
+        QCOMPARE(error->number(), errors::PathNotFound);
+        QVERIFY2(error->description().contains(target), qPrintable(error->description()));
+        QCOMPARE(files.GetWorkingDirectory(), folder.path());
+    }
+}
+
+void TestNativeFileSystem::ownExecutable_data()
+{
+    QTest::addColumn<bool>("inOwnFolder");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("own");
+
+    QTest::newRow("own name in own folder")
+        << true << QStringLiteral("tst_nativefilesystem") << true;
+    // Kept also in another case: where case is ignored that name is the same file.
+    QTest::newRow("own name in other case")
+        << true << QStringLiteral("TST_NativeFileSystem") << true;
+    QTest::newRow("other name in own folder") << true << QStringLiteral("tst_casemap") << false;
+    QTest::newRow("longer name") << true << QStringLiteral("tst_nativefilesystem.bak") << false;
+    QTest::newRow("own name in another folder")
+        << false << QStringLiteral("tst_nativefilesystem") << false;
+}
+
+void TestNativeFileSystem::ownExecutable()
+{
+    QFETCH(bool, inOwnFolder);
+    QFETCH(QString, name);
+    QFETCH(bool, own);
+
+    const QString ownFolder = QStringLiteral(QT_TESTCASE_BUILDDIR);
+    if (!QFileInfo::exists(joinPath(ownFolder, QStringLiteral("tst_nativefilesystem"))))
+        QSKIP("the test executable is not in its build folder");
+    TempFolder other;
+    QVERIFY2(other.create({"f:tst_nativefilesystem=not the program"}), qPrintable(other.error()));
+
+    NativeFileSystem files;
+    files.SetWorkingDirectory(inOwnFolder ? ownFolder : other.path());
+    QCOMPARE(files.IsOwnExecutable(name), own);
+}
+
+// What a folder showed about case must not be carried over to another folder.
+void TestNativeFileSystem::caseKnowledgeFollowsTheFolder()
+{
+    const std::unique_ptr<TempFolder> sensitive = folderIn(Place::Temp);
+    const std::unique_ptr<TempFolder> insensitive = folderIn(Place::Exfat);
+    if (!insensitive)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY(sensitive);
+    QVERIFY2(sensitive->create({"f:One=1", "f:README=u", "f:readme=l", "d:Sub"}),
+             qPrintable(sensitive->error()));
+    QVERIFY2(insensitive->create({"f:One=1", "f:Two=2", "d:Sub"}),
+             qPrintable(insensitive->error()));
+
+    NativeFileSystem files;
+    files.SetWorkingDirectory(sensitive->path());
+    files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE"));
+    files.SetWorkingDirectory(insensitive->path());
+    files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE"));
+    // Full paths, one folder after the other, with no change of working directory between.
+    const auto inFolder = [](const TempFolder &folder, const char *name) {
+        return joinPath(folder.path(), QString::fromLatin1(name));
+    };
+    const std::optional<RuntimeError> clash = errorOf(
+        [&] { files.RenameItem(inFolder(*sensitive, "README"), inFolder(*sensitive, "readme")); });
+    QVERIFY(clash);
+    QCOMPARE(clash->number(), errors::FileAlreadyExists);
+    files.RenameItem(inFolder(*insensitive, "Sub"), inFolder(*insensitive, "SUB"));
+    files.RenameItem(inFolder(*sensitive, "Sub"), inFolder(*sensitive, "SUB"));
+    files.RenameItem(inFolder(*insensitive, "Two"), inFolder(*insensitive, "two"));
+
+    QCOMPARE(sensitive->listing(),
+             (QByteArrayList{"d:SUB", "f:ONE=1", "f:README=u", "f:readme=l"}));
+    QCOMPARE(insensitive->listing(), (QByteArrayList{"d:SUB", "f:ONE=1", "f:two=2"}));
+}
+
+QTEST_APPLESS_MAIN(TestNativeFileSystem)
+#include "tst_nativefilesystem.moc"

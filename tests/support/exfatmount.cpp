@@ -1,0 +1,146 @@
+#include "exfatmount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 ImageSize = 16 * 1024 * 1024;
+constexpr int CommandTimeoutMs = 30000;
+
+QString findTool(const QString &name)
+{
+    const QString onPath = QStandardPaths::findExecutable(name);
+    if (!onPath.isEmpty())
+        return onPath;
+    return QStandardPaths::findExecutable(
+        name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"), QStringLiteral("/usr/bin")});
+}
+
+struct CommandResult
+{
+    bool ok = false;
+    QString output;
+};
+
+CommandResult runTool(const QString &tool, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(findTool(tool), arguments);
+    if (!process.waitForStarted(CommandTimeoutMs))
+        return {false, tool + QStringLiteral(" did not start")};
+    if (!process.waitForFinished(CommandTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return {false, tool + QStringLiteral(" did not finish")};
+    }
+    const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
+    return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
+}
+
+bool isMountPoint(const QString &path)
+{
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray needle = ' ' + QFile::encodeName(path) + ' ';
+    return mounts.readAll().contains(needle);
+}
+
+} // namespace
+
+ExfatMount::ExfatMount()
+{
+    if (!setUp())
+        tearDown();
+}
+
+ExfatMount::~ExfatMount()
+{
+    tearDown();
+}
+
+bool ExfatMount::setUp()
+{
+    if (::geteuid() != 0) {
+        m_reason = QStringLiteral("an exFAT volume needs root to attach a loop device");
+        return false;
+    }
+    if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
+        m_reason = QStringLiteral("/dev/fuse is missing, so exfat-fuse cannot mount");
+        return false;
+    }
+    for (const QString &tool : {QStringLiteral("mkfs.exfat"), QStringLiteral("mount.exfat-fuse"),
+                                QStringLiteral("losetup")}) {
+        if (findTool(tool).isEmpty()) {
+            m_reason = tool + QStringLiteral(" is missing (packages exfatprogs, exfat-fuse, "
+                                             "util-linux)");
+            return false;
+        }
+    }
+    if (!m_dir.isValid()) {
+        m_reason = QStringLiteral("no temporary folder for the image");
+        return false;
+    }
+    const QString image = m_dir.filePath(QStringLiteral("volume.img"));
+    QFile imageFile(image);
+    if (!imageFile.open(QIODevice::WriteOnly) || !imageFile.resize(ImageSize)) {
+        m_reason = QStringLiteral("cannot make the image: ") + imageFile.errorString();
+        return false;
+    }
+    imageFile.close();
+
+    const CommandResult attached =
+        runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image});
+    if (!attached.ok || !attached.output.startsWith(QLatin1String("/dev/"))) {
+        m_reason = QStringLiteral("losetup failed: ") + attached.output;
+        return false;
+    }
+    m_loopDevice = attached.output;
+
+    const CommandResult formatted = runTool(QStringLiteral("mkfs.exfat"), {m_loopDevice});
+    if (!formatted.ok) {
+        m_reason = QStringLiteral("mkfs.exfat failed: ") + formatted.output;
+        return false;
+    }
+    m_mountPoint = m_dir.filePath(QStringLiteral("mnt"));
+    if (!QDir().mkpath(m_mountPoint)) {
+        m_reason = QStringLiteral("cannot make the mount point");
+        return false;
+    }
+    const CommandResult mounted =
+        runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, m_mountPoint});
+    if (!mounted.ok || !isMountPoint(m_mountPoint)) {
+        m_reason = QStringLiteral("mount.exfat-fuse failed: ") + mounted.output;
+        return false;
+    }
+    m_mounted = true;
+    return true;
+}
+
+// Unmounting can meet a volume still busy for a moment after the last test closed its files,
+// hence the retries; a lazy unmount is the last resort, so that no mount outlives the test.
+void ExfatMount::tearDown()
+{
+    if (!m_mountPoint.isEmpty() && isMountPoint(m_mountPoint)) {
+        for (int attempt = 0; attempt < 10 && isMountPoint(m_mountPoint); ++attempt) {
+            runTool(QStringLiteral("umount"), {m_mountPoint});
+            if (isMountPoint(m_mountPoint))
+                QThread::msleep(200);
+        }
+        if (isMountPoint(m_mountPoint))
+            runTool(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint});
+    }
+    m_mounted = false;
+    if (!m_loopDevice.isEmpty()) {
+        runTool(QStringLiteral("losetup"), {QStringLiteral("-d"), m_loopDevice});
+        m_loopDevice.clear();
+    }
+}

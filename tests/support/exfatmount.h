@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A small exFAT volume, a file system that ignores case, for the time of a test: an image in a
+// temporary folder, attached to a loop device and mounted with exfat-fuse. That needs root,
+// /dev/fuse and the exfatprogs, exfat-fuse and util-linux tools; without them isMounted() is
+// false and unavailableReason() says why. The destructor always unmounts and detaches what
+// the constructor set up, whatever happened in between.
+class ExfatMount
+{
+public:
+    ExfatMount();
+    ~ExfatMount();
+    ExfatMount(const ExfatMount &) = delete;
+    ExfatMount &operator=(const ExfatMount &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString mountPoint() const { return m_mountPoint; }
+    const QString &unavailableReason() const { return m_reason; }
+
+private:
+    bool setUp();
+    void tearDown();
+
+    QTemporaryDir m_dir;
+    QString m_loopDevice;
+    QString m_mountPoint;
+    bool m_mounted = false;
+    QString m_reason;
+};
