@@ -1,14 +1,20 @@
-#include "placeholderwindow.h"
+#include "frmmain.h"
+#include "messageboxservice.h"
+#include "nativefilesystem.h"
+#include "qsettingsstore.h"
 
 #include <QApplication>
-#include <QWidget>
 
+// Qt's own arguments (-platform, -style, ...) are taken by QApplication; the program has none.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QWidget *window = ui::makePlaceholderWindow();
-    window->show();
-    const int status = app.exec();
-    delete window;
+    runtime::NativeFileSystem files;
+    runtime::QSettingsStore settings;
+    runtime::controls::MessageBoxService messages;
+    ui::startProgram(files, settings, messages);
+    const int status = QApplication::exec();
+    // The closing sequence released the windows; let them go before the services they use.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return status;
 }

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "optioncontrols.h"
+#include "setcasecontrols.h"
+
+#include <QMainWindow>
+
+class QAction;
+class QPushButton;
+
+namespace runtime {
+class FileSystem;
+class MessageService;
+class SettingsStore;
+namespace controls {
+class CheckBox;
+class DirListBox;
+class FileListBox;
+class OptionButton;
+} // namespace controls
+} // namespace runtime
+
+namespace ui {
+
+// The main window. It is the Set Case run's view of the controls and the option store's
+// view of the options, both answered from the live widgets. The file system, the settings
+// store and the message boxes are handed in, so that tests can hand in their own.
+class FrmMain : public QMainWindow, public convert::SetCaseControls, public options::OptionControls
+{
+    Q_OBJECT
+
+public:
+    // Builds the window with its design values, both lists on the process's working
+    // directory. Throws runtime::RuntimeError when that directory cannot be read.
+    FrmMain(runtime::FileSystem &files, runtime::SettingsStore &settings,
+            runtime::MessageService &messages);
+    ~FrmMain() override;
+
+    // convert::SetCaseControls
+    qint16 chkFilesValue() override;
+    qint16 chkFoldersValue() override;
+    qint16 chkResultsValue() override;
+    bool optLowerValue() override;
+    bool optUpperValue() override;
+    QString dir1Path() override;
+    qint16 dir1ListCount() override;
+    QString dir1List(qint16 index) override;
+    void refreshDir1() override;
+    void refreshFile1() override;
+    void unloadMain() override;
+    void ShowMessage(const QString &prompt, int buttons, const QString &title) override;
+
+    // options::OptionControls
+    qint16 checkValue(options::CheckOption option) const override;
+    void setCheckValue(options::CheckOption option, qint16 value) override;
+    bool choiceValue(options::ChoiceOption option) const override;
+    void setChoiceValue(options::ChoiceOption option, bool value) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void setTabOrderAndFocus();
+    void connectHandlers();
+
+    // The event handlers.
+    void Form_Load();
+    void Dir1_Click();
+    void Command1_Click();
+    void cmdExit_Click();
+    void mnuAbout_Click();
+    void Form_Unload();
+
+    runtime::controls::CheckBox *checkBox(options::CheckOption option) const;
+    runtime::controls::OptionButton *optionButton(options::ChoiceOption option) const;
+
+    runtime::FileSystem &m_files;
+    runtime::SettingsStore &m_settings;
+    runtime::MessageService &m_messages;
+
+    // The controls carry their names as object names, so tests and accessibility find them.
+    runtime::controls::DirListBox *Dir1 = nullptr;
+    runtime::controls::FileListBox *File1 = nullptr;
+    runtime::controls::CheckBox *chkFiles = nullptr;
+    runtime::controls::CheckBox *chkFolders = nullptr;
+    runtime::controls::CheckBox *chkResults = nullptr;
+    runtime::controls::OptionButton *optLower = nullptr;
+    runtime::controls::OptionButton *optUpper = nullptr;
+    QPushButton *Command1 = nullptr;
+    QPushButton *cmdExit = nullptr;
+    QAction *mnuAbout = nullptr;
+
+    bool m_loaded = false;
+    bool m_unloading = false;
+    // A close asked for while a run is under way (by the user or by Auto Close) waits for it.
+    bool m_runUnderWay = false;
+    bool m_closeAfterRun = false;
+};
+
+// The program-wide reference to the main window; released by its closing sequence.
+extern FrmMain *frmMain;
+
+// The start of the program: creates the main window and shows it, which loads it. A runtime
+// error on the way goes to the error report.
+void startProgram(runtime::FileSystem &files, runtime::SettingsStore &settings,
+                  runtime::MessageService &messages);
+
+} // namespace ui

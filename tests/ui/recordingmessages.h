@@ -1,0 +1,31 @@
+#pragma once
+
+#include "messageservice.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// Stands in for the message boxes: records each message and returns at once, as if the user
+// had pressed OK. onMessage runs inside the call, while the caller waits on its "box".
+class RecordingMessages : public runtime::MessageService
+{
+public:
+    struct Message
+    {
+        QString prompt;
+        int buttons;
+        QString title;
+    };
+
+    void ShowMessage(const QString &prompt, int buttons, const QString &title) override
+    {
+        messages.push_back({prompt, buttons, title});
+        if (onMessage)
+            onMessage();
+    }
+
+    std::vector<Message> messages;
+    std::function<void()> onMessage;
+};

@@ -1,0 +1,433 @@
+#include "checkbox.h"
+#include "dirlistbox.h"
+#include "filelistbox.h"
+#include "messageboxservice.h"
+#include "optionbutton.h"
+#include "runtimeerror.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using runtime::RuntimeError;
+using namespace runtime::controls;
+
+namespace {
+
+void makeFolder(const QString &path)
+{
+    QVERIFY2(QDir().mkpath(path), qPrintable(path));
+}
+
+void makeFile(const QString &path)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+QPoint centreOfRow(const QListView &view, int row)
+{
+    return view.visualRect(view.model()->index(row, 0)).center();
+}
+
+QStringList shownNames(const QListView &view)
+{
+    QStringList names;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        names << view.model()->index(row, 0).data().toString();
+    return names;
+}
+
+} // namespace
+
+class TestControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checkBoxHoldsCheckStates_data();
+    void checkBoxHoldsCheckStates();
+    void checkBoxRefusesOtherValues_data();
+    void checkBoxRefusesOtherValues();
+    void checkBoxClickTogglesBetweenZeroAndOne_data();
+    void checkBoxClickTogglesBetweenZeroAndOne();
+
+    void optionButtonsSelectOneAndClearOthers();
+    void optionButtonsCanBothBeClear();
+    void optionButtonClickSelectsAndClearsTheOther();
+
+    void dirListNumbersAncestorsAndSubfolders();
+    void dirListSetPathRaisesNoClick();
+    void dirListSingleClickRaisesClick();
+    void dirListEnterRaisesClickArrowsDoNot();
+    void dirListRefreshShowsNewNames();
+    void dirListKeepsFolderWhenPathFails();
+    void dirListLeavesOutHiddenFolders();
+
+    void fileListShowsSortedPlainFiles();
+    void fileListRefreshShowsNewNames();
+    void fileListKeepsFilesWhenPathFails();
+
+    void messageBoxShowsPromptAndTitleVerbatim();
+    void messageBoxRefusesOtherButtonValues();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    QString m_startDirectory;
+};
+
+// The lists sort as a person reads; in the C locale that is code-unit order, so the suite
+// reads as an English-speaking user would.
+void TestControls::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TestControls::init()
+{
+    m_startDirectory = QDir::currentPath();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_root = QDir(m_dir->path()).canonicalPath();
+    makeFolder(m_root + "/top/Beta");
+    makeFolder(m_root + "/top/alpha");
+    makeFolder(m_root + "/top/Gamma 10");
+    makeFolder(m_root + "/top/Gamma 9");
+    makeFolder(m_root + "/top/.hidden");
+    makeFile(m_root + "/top/b.txt");
+    makeFile(m_root + "/top/A.TXT");
+    makeFile(m_root + "/top/file 10");
+    makeFile(m_root + "/top/file 9");
+    makeFile(m_root + "/top/.dotfile");
+    QVERIFY(QDir::setCurrent(m_root + "/top"));
+}
+
+void TestControls::cleanup()
+{
+    QVERIFY(QDir::setCurrent(m_startDirectory));
+    m_dir.reset();
+}
+
+void TestControls::checkBoxHoldsCheckStates_data()
+{
+    QTest::addColumn<qint16>("value");
+    QTest::addColumn<Qt::CheckState>("shown");
+    QTest::newRow("0 unchecked") << qint16(0) << Qt::Unchecked;
+    QTest::newRow("1 checked") << qint16(1) << Qt::Checked;
+    QTest::newRow("2 grayed") << qint16(2) << Qt::PartiallyChecked;
+}
+
+void TestControls::checkBoxHoldsCheckStates()
+{
+    QFETCH(qint16, value);
+    QFETCH(Qt::CheckState, shown);
+    CheckBox box(QStringLiteral("Files"));
+    box.setValue(value);
+    QCOMPARE(box.Value(), value);
+    QCOMPARE(box.checkState(), shown);
+}
+
+void TestControls::checkBoxRefusesOtherValues_data()
+{
+    QTest::addColumn<qint16>("value");
+    QTest::newRow("3") << qint16(3);
+    QTest::newRow("-1") << qint16(-1);
+    QTest::newRow("32767") << qint16(32767);
+    QTest::newRow("-32768") << qint16(-32768);
+}
+
+void TestControls::checkBoxRefusesOtherValues()
+{
+    QFETCH(qint16, value);
+    CheckBox box(QStringLiteral("Files"));
+    box.setValue(2);
+    try {
+        box.setValue(value);
+        QFAIL("the value was accepted");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.number(), runtime::errors::InvalidPropertyValue);
+        QVERIFY2(error.description().contains("Files"), qPrintable(error.description()));
+    }
+    QCOMPARE(box.Value(), qint16(2));
+}
+
+// From grayed a click checks, as Qt's tristate cycle and Windows' check boxes both do.
+void TestControls::checkBoxClickTogglesBetweenZeroAndOne_data()
+{
+    QTest::addColumn<qint16>("before");
+    QTest::addColumn<qint16>("afterOne");
+    QTest::addColumn<qint16>("afterTwo");
+    QTest::newRow("from 0") << qint16(0) << qint16(1) << qint16(0);
+    QTest::newRow("from 1") << qint16(1) << qint16(0) << qint16(1);
+    QTest::newRow("from 2 grayed") << qint16(2) << qint16(1) << qint16(0);
+}
+
+void TestControls::checkBoxClickTogglesBetweenZeroAndOne()
+{
+    QFETCH(qint16, before);
+    QFETCH(qint16, afterOne);
+    QFETCH(qint16, afterTwo);
+    QWidget window;
+    auto *box = new CheckBox(QStringLiteral("Files"), &window);
+    box->setGeometry(10, 10, 80, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    box->setValue(before);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
+    QCOMPARE(box->Value(), afterOne);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Space);
+    QCOMPARE(box->Value(), afterTwo);
+}
+
+void TestControls::optionButtonsSelectOneAndClearOthers()
+{
+    QWidget window;
+    auto *lower = new OptionButton(QStringLiteral("Lower Case"), &window);
+    auto *upper = new OptionButton(QStringLiteral("Upper Case"), &window);
+    QWidget elsewhere;
+    auto *stranger = new OptionButton(QStringLiteral("elsewhere"), &elsewhere);
+    stranger->setValue(true);
+
+    lower->setValue(true);
+    QVERIFY(lower->Value());
+    QVERIFY(!upper->Value());
+    upper->setValue(true);
+    QVERIFY(!lower->Value());
+    QVERIFY(upper->Value());
+    QVERIFY2(stranger->Value(), "a button of another container is not in the group");
+}
+
+void TestControls::optionButtonsCanBothBeClear()
+{
+    QWidget window;
+    auto *lower = new OptionButton(QStringLiteral("Lower Case"), &window);
+    auto *upper = new OptionButton(QStringLiteral("Upper Case"), &window);
+    lower->setValue(true);
+    lower->setValue(false);
+    QVERIFY(!lower->Value());
+    QVERIFY(!upper->Value());
+
+    upper->setValue(true);
+    lower->setValue(false);
+    QVERIFY2(upper->Value(), "clearing one leaves the other as it is");
+    upper->setValue(false);
+    QVERIFY(!upper->Value());
+}
+
+void TestControls::optionButtonClickSelectsAndClearsTheOther()
+{
+    QWidget window;
+    auto *lower = new OptionButton(QStringLiteral("Lower Case"), &window);
+    auto *upper = new OptionButton(QStringLiteral("Upper Case"), &window);
+    lower->setGeometry(10, 10, 100, 20);
+    upper->setGeometry(10, 40, 100, 20);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    lower->setValue(true);
+    QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(8, 10));
+    QVERIFY(upper->Value());
+    QVERIFY(!lower->Value());
+    QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(8, 10));
+    QVERIFY2(upper->Value(), "a click on the selected button leaves it selected");
+
+    upper->setValue(false);
+    QTest::mouseClick(lower, Qt::LeftButton, {}, QPoint(8, 10));
+    QVERIFY2(lower->Value(), "a click selects from neither selected");
+    QVERIFY(!upper->Value());
+}
+
+void TestControls::dirListNumbersAncestorsAndSubfolders()
+{
+    DirListBox list;
+    QCOMPARE(list.Path(), m_root + "/top");
+    QCOMPARE(list.ListCount(), qint16(4));
+    QCOMPARE(list.List(-1), m_root + "/top");
+    QCOMPARE(list.List(-2), m_root);
+    QCOMPARE(list.List(0), m_root + "/top/alpha");
+    QCOMPARE(list.List(1), m_root + "/top/Beta");
+    QCOMPARE(list.List(2), m_root + "/top/Gamma 9");
+    QCOMPARE(list.List(3), m_root + "/top/Gamma 10");
+    QCOMPARE(list.ListIndex(), qint16(-1));
+
+    // Shown: the root, each ancestor, the open folder, then the subfolders, by name.
+    const QStringList shown = shownNames(list);
+    const int depth = int(m_root.count('/')) + 1;
+    QCOMPARE(shown.size(), depth + 1 + 4);
+    QCOMPARE(shown.first(), QDir::toNativeSeparators("/"));
+    QCOMPARE(shown.at(depth), QStringLiteral("top"));
+    QCOMPARE(shown.mid(depth + 1), QStringList({"alpha", "Beta", "Gamma 9", "Gamma 10"}));
+
+    list.setListIndex(-2);
+    QCOMPARE(list.ListIndex(), qint16(-2));
+    QCOMPARE(list.currentIndex().row(), depth - 1);
+    list.setListIndex(3);
+    QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("Gamma 10"));
+}
+
+void TestControls::dirListSetPathRaisesNoClick()
+{
+    DirListBox list;
+    QSignalSpy clicks(&list, &DirListBox::Click);
+    list.setPath(m_root + "/top/Beta");
+    QCOMPARE(list.Path(), m_root + "/top/Beta");
+    QCOMPARE(list.ListCount(), qint16(0));
+    QCOMPARE(list.ListIndex(), qint16(-1));
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TestControls::dirListSingleClickRaisesClick()
+{
+    DirListBox list;
+    list.resize(200, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy clicks(&list, &DirListBox::Click);
+
+    const int betaRow = int(m_root.count('/')) + 2 + 1;
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOfRow(list, betaRow));
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(list.ListIndex(), qint16(1));
+    QCOMPARE(list.List(list.ListIndex()), m_root + "/top/Beta");
+    QCOMPARE(list.Path(), m_root + "/top");
+}
+
+void TestControls::dirListEnterRaisesClickArrowsDoNot()
+{
+    DirListBox list;
+    list.resize(200, 400);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.setFocus();
+    QSignalSpy clicks(&list, &DirListBox::Click);
+
+    QTest::keyClick(&list, Qt::Key_Down);
+    QTest::keyClick(&list, Qt::Key_Down);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(list.ListIndex(), qint16(1));
+    QTest::keyClick(&list, Qt::Key_Return);
+    QCOMPARE(clicks.count(), 1);
+    QTest::keyClick(&list, Qt::Key_Up);
+    QTest::keyClick(&list, Qt::Key_Space);
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(list.ListIndex(), qint16(0));
+}
+
+void TestControls::dirListRefreshShowsNewNames()
+{
+    DirListBox list;
+    QVERIFY(QDir().rename(m_root + "/top/Beta", m_root + "/top/BETA"));
+    makeFolder(m_root + "/top/delta");
+    QCOMPARE(list.List(1), m_root + "/top/Beta");
+    list.Refresh();
+    QCOMPARE(list.ListCount(), qint16(5));
+    QCOMPARE(list.List(1), m_root + "/top/BETA");
+    QCOMPARE(list.List(2), m_root + "/top/delta");
+    QCOMPARE(list.ListIndex(), qint16(-1));
+    QVERIFY(shownNames(list).contains("BETA"));
+}
+
+void TestControls::dirListKeepsFolderWhenPathFails()
+{
+    DirListBox list;
+    const QStringList before = shownNames(list);
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, list.setPath(m_root + "/top/missing"));
+    QCOMPARE(list.Path(), m_root + "/top");
+    QCOMPARE(shownNames(list), before);
+}
+
+void TestControls::dirListLeavesOutHiddenFolders()
+{
+    DirListBox list;
+    for (qint16 i = 0; i < list.ListCount(); ++i)
+        QVERIFY2(!list.List(i).endsWith("/.hidden"), qPrintable(list.List(i)));
+    QVERIFY(!shownNames(list).contains(".hidden"));
+}
+
+void TestControls::fileListShowsSortedPlainFiles()
+{
+    FileListBox list;
+    QCOMPARE(list.Path(), QDir::currentPath());
+    const QStringList expected = {"A.TXT", "b.txt", "file 9", "file 10"};
+    QCOMPARE(list.names(), expected);
+    QCOMPARE(shownNames(list), expected);
+}
+
+void TestControls::fileListRefreshShowsNewNames()
+{
+    FileListBox list;
+    QVERIFY(QFile::rename(m_root + "/top/A.TXT", m_root + "/top/a.txt"));
+    list.Refresh();
+    QCOMPARE(list.names(), QStringList({"a.txt", "b.txt", "file 9", "file 10"}));
+
+    list.setPath(m_root + "/top/Beta");
+    QCOMPARE(list.Path(), m_root + "/top/Beta");
+    QVERIFY(list.names().isEmpty());
+}
+
+void TestControls::fileListKeepsFilesWhenPathFails()
+{
+    FileListBox list;
+    const QStringList before = list.names();
+    QVERIFY_THROWS_EXCEPTION(RuntimeError, list.setPath(m_root + "/top/missing"));
+    QCOMPARE(list.Path(), QDir::currentPath());
+    QCOMPARE(list.names(), before);
+}
+
+// The one place that meets a real message box: it is read and dismissed from a timer while
+// ShowMessage waits on it.
+void TestControls::messageBoxShowsPromptAndTitleVerbatim()
+{
+    const QString prompt = QStringLiteral("<b>An case</b> conversion  error & more");
+    const QString title = QStringLiteral("Error -5");
+    QString seenTitle, seenText;
+    QMessageBox::Icon seenIcon = QMessageBox::Warning;
+    int seenButtons = -1;
+    Qt::WindowModality seenModality = Qt::NonModal;
+    Qt::TextFormat seenFormat = Qt::RichText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenIcon = box->icon();
+        seenButtons = int(box->buttons().size());
+        seenModality = box->windowModality();
+        seenFormat = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    });
+    MessageBoxService().ShowMessage(prompt, 0, title);
+    QCOMPARE(seenTitle, title);
+    QCOMPARE(seenText, prompt);
+    QCOMPARE(seenFormat, Qt::PlainText);
+    QCOMPARE(seenIcon, QMessageBox::NoIcon);
+    QCOMPARE(seenButtons, 1);
+    QCOMPARE(seenModality, Qt::ApplicationModal);
+}
+
+void TestControls::messageBoxRefusesOtherButtonValues()
+{
+    try {
+        MessageBoxService().ShowMessage(QStringLiteral("prompt"), 1, QStringLiteral("title"));
+        QFAIL("buttons value 1 was accepted");
+    } catch (const RuntimeError &error) {
+        QCOMPARE(error.number(), runtime::errors::InvalidProcedureCall);
+    }
+}
+
+QTEST_MAIN(TestControls)
+#include "tst_controls.moc"

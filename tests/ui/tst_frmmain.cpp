@@ -1,0 +1,610 @@
+#include "checkbox.h"
+#include "dirlistbox.h"
+#include "filelistbox.h"
+#include "frmabout.h"
+#include "frmmain.h"
+#include "nativefilesystem.h"
+#include "optionbutton.h"
+#include "qsettingsstore.h"
+#include "recordingmessages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include <memory>
+
+using namespace runtime::controls;
+using ui::frmAbout;
+using ui::frmMain;
+
+namespace {
+
+void makeFolder(const QString &path)
+{
+    QVERIFY2(QDir().mkpath(path), qPrintable(path));
+}
+
+void makeFile(const QString &path)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+}
+
+template <typename Control> Control *control(QWidget *window, const char *name)
+{
+    auto *found = window->findChild<Control *>(QLatin1String(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return found;
+}
+
+QStringList namesOnDisk(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList shownNames(const QListView *view)
+{
+    QStringList names;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+        names << view->model()->index(row, 0).data().toString();
+    return names;
+}
+
+void clickRow(QListView *view, int row)
+{
+    const QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+}
+
+// What the window system does for the close box or the window menu's Close.
+void closeByWindowSystem(QWidget *window)
+{
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+// The width the style leaves a button's caption.
+int captionRoom(QAbstractButton *button)
+{
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    if (qobject_cast<QCheckBox *>(button))
+        return button->style()
+            ->subElementRect(QStyle::SE_CheckBoxContents, &option, button)
+            .width();
+    if (qobject_cast<QRadioButton *>(button)) {
+        return button->style()
+            ->subElementRect(QStyle::SE_RadioButtonContents, &option, button)
+            .width();
+    }
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
+    return button->width() - 2 * margin;
+}
+
+void letReleasedWindowsGo()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool anyWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWidget *w) { return w->isVisible(); });
+}
+
+int aboutWindowCount()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return int(std::count_if(windows.begin(), windows.end(), [](QWidget *w) {
+        return qobject_cast<ui::FrmAbout *>(w) != nullptr;
+    }));
+}
+
+} // namespace
+
+class TestFrmMain : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensWithDesignValuesOnWorkingDirectory();
+    void layoutFitsTheClientArea();
+    void menuBarHoldsOnlyAbout();
+    void focusOnSetCaseAndTabOrder();
+    void storedOptionsAreRestoredAtLoad_data();
+    void storedOptionsAreRestoredAtLoad();
+
+    void setCaseRenamesAndListsShowNewNames_data();
+    void setCaseRenamesAndListsShowNewNames();
+    void singleClickOpensSubfolderAndAncestor();
+    void enterOpensTheHighlightedFolder();
+
+    void everyWayOfClosingSavesTheOptions_data();
+    void everyWayOfClosingSavesTheOptions();
+    void closeDuringRunWaitsForTheRun();
+    void failedStepShowsItsMessageThroughTheService();
+
+    void aboutTwiceShowsOneWindow();
+    void aboutWindowTexts();
+    void aboutWindowClipsNoText();
+    void closingAboutLeavesMainWorkingAndReloads_data();
+    void closingAboutLeavesMainWorkingAndReloads();
+    void closingMainClosesAbout();
+
+private:
+    void open();
+    QString storedText(const QString &key) const;
+    void store(const QString &key, const QString &text);
+    void showAbout();
+
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_work; // the working directory the program starts in
+    QString m_settingsFolder;
+    QString m_startDirectory;
+    std::unique_ptr<runtime::NativeFileSystem> m_files;
+    std::unique_ptr<runtime::QSettingsStore> m_settings;
+    RecordingMessages m_messages;
+};
+
+void TestFrmMain::init()
+{
+    m_startDirectory = QDir::currentPath();
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+    const QString root = QDir(m_temp->path()).canonicalPath();
+    m_work = root + "/Work";
+    m_settingsFolder = root + "/settings";
+    makeFolder(m_work + "/Sub");
+    makeFolder(m_work + "/MixedCase");
+    makeFile(m_work + "/ReadMe.TXT");
+    makeFile(m_work + "/Other.Doc");
+    makeFile(m_work + "/Sub/Inner.TXT");
+    makeFolder(m_settingsFolder);
+    QVERIFY(QDir::setCurrent(m_work));
+    m_files = std::make_unique<runtime::NativeFileSystem>();
+    m_settings = std::make_unique<runtime::QSettingsStore>(m_settingsFolder);
+    m_messages = RecordingMessages();
+}
+
+void TestFrmMain::cleanup()
+{
+    delete frmMain;
+    delete frmAbout;
+    letReleasedWindowsGo();
+    QVERIFY(!frmMain);
+    QVERIFY(!frmAbout);
+    QVERIFY(QDir::setCurrent(m_startDirectory));
+    m_settings.reset();
+    m_files.reset();
+    m_temp.reset();
+}
+
+void TestFrmMain::open()
+{
+    ui::startProgram(*m_files, *m_settings, m_messages);
+    QVERIFY(frmMain);
+    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+    frmMain->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frmMain));
+}
+
+// Absent entries read back as "absent", which no option ever writes.
+QString TestFrmMain::storedText(const QString &key) const
+{
+    runtime::QSettingsStore fresh(m_settingsFolder);
+    const QString text = fresh.ReadSetting("Namesmith", "Options", key, qint16(-7));
+    return text == "-7" ? QStringLiteral("absent") : text;
+}
+
+void TestFrmMain::store(const QString &key, const QString &text)
+{
+    m_settings->WriteSetting("Namesmith", "Options", key, text);
+}
+
+void TestFrmMain::showAbout()
+{
+    QMenuBar *bar = frmMain->menuBar();
+    QAction *about = bar->actions().value(0);
+    QVERIFY(about);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(about).center());
+    QVERIFY(frmAbout);
+    QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
+}
+
+void TestFrmMain::opensWithDesignValuesOnWorkingDirectory()
+{
+    open();
+    QCOMPARE(frmMain->windowTitle(), QStringLiteral("    Namesmith"));
+    QCOMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
+    QVERIFY(!frmMain->windowIcon().isNull());
+    QCOMPARE(frmMain->windowIcon().availableSizes(), QList<QSize>({{16, 16}, {32, 32}}));
+
+    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->text(), QStringLiteral("Files"));
+    QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->text(), QStringLiteral("Folders"));
+    QCOMPARE(control<CheckBox>(frmMain, "chkResults")->text(), QStringLiteral("Auto Close"));
+    QCOMPARE(control<OptionButton>(frmMain, "optLower")->text(), QStringLiteral("Lower Case"));
+    QCOMPARE(control<OptionButton>(frmMain, "optUpper")->text(), QStringLiteral("Upper Case"));
+    QCOMPARE(control<QPushButton>(frmMain, "Command1")->text(), QStringLiteral("Set Case"));
+    QCOMPARE(control<QPushButton>(frmMain, "cmdExit")->text(), QStringLiteral("E&xit"));
+    for (const char *name : {"Command1", "cmdExit"}) {
+        QVERIFY(!control<QPushButton>(frmMain, name)->isDefault());
+        QVERIFY(!control<QPushButton>(frmMain, name)->autoDefault());
+    }
+
+    // Nothing stored: the design values.
+    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->Value(), qint16(1));
+    QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->Value(), qint16(1));
+    QCOMPARE(control<CheckBox>(frmMain, "chkResults")->Value(), qint16(0));
+    QVERIFY(control<OptionButton>(frmMain, "optLower")->Value());
+    QVERIFY(!control<OptionButton>(frmMain, "optUpper")->Value());
+    QVERIFY2(QDir(m_settingsFolder).isEmpty(), "nothing is written at start");
+
+    QCOMPARE(control<DirListBox>(frmMain, "Dir1")->Path(), m_work);
+    QCOMPARE(control<FileListBox>(frmMain, "File1")->Path(), m_work);
+    QCOMPARE(control<FileListBox>(frmMain, "File1")->names(),
+             QStringList({"Other.Doc", "ReadMe.TXT"}));
+    QVERIFY(!control<DirListBox>(frmMain, "Dir1")->accessibleName().isEmpty());
+    QVERIFY(!control<FileListBox>(frmMain, "File1")->accessibleName().isEmpty());
+}
+
+// Every control lies inside the client area, and every caption fits its control in the font
+// the platform gives it.
+void TestFrmMain::layoutFitsTheClientArea()
+{
+    open();
+    QWidget *client = frmMain->centralWidget();
+    const QWidgetList controls = client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(controls.size(), 9);
+    for (QWidget *a : controls) {
+        QVERIFY2(client->rect().contains(a->geometry()), qPrintable(a->objectName()));
+        if (auto *button = qobject_cast<QAbstractButton *>(a)) {
+            QVERIFY2(captionRoom(button) >= button->fontMetrics().horizontalAdvance(
+                                                QString(button->text()).remove('&')),
+                     qPrintable(a->objectName() + " clips its caption"));
+        }
+    }
+}
+
+void TestFrmMain::menuBarHoldsOnlyAbout()
+{
+    open();
+    const QList<QAction *> actions = frmMain->menuBar()->actions();
+    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.first()->text(), QStringLiteral("About"));
+    QCOMPARE(actions.first()->objectName(), QStringLiteral("mnuAbout"));
+    QVERIFY2(!actions.first()->menu(), "About is an item, not a menu");
+}
+
+void TestFrmMain::focusOnSetCaseAndTabOrder()
+{
+    open();
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(frmMain, "Command1"));
+
+    const QStringList expected = {"Dir1",    "chkFiles", "chkFolders", "chkResults", "File1",
+                                  "cmdExit", "optLower", "optUpper",   "Command1"};
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestFrmMain::storedOptionsAreRestoredAtLoad_data()
+{
+    QTest::addColumn<QStringList>("stored"); // key=text pairs
+    QTest::addColumn<QList<qint16>>("checks");
+    QTest::addColumn<bool>("lower");
+    QTest::addColumn<bool>("upper");
+    QTest::newRow("all changed") << QStringList{"Files=0", "Folders=2", "Results=1", "Lower=False",
+                                                "Upper=True"}
+                                 << QList<qint16>{0, 2, 1} << false << true;
+    QTest::newRow("lower false, upper absent: neither")
+        << QStringList{"Lower=False"} << QList<qint16>{1, 1, 0} << false << false;
+}
+
+void TestFrmMain::storedOptionsAreRestoredAtLoad()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QList<qint16>, checks);
+    QFETCH(bool, lower);
+    QFETCH(bool, upper);
+    for (const QString &entry : stored)
+        store(entry.section('=', 0, 0), entry.section('=', 1));
+    open();
+    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->Value(), checks[0]);
+    QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->Value(), checks[1]);
+    QCOMPARE(control<CheckBox>(frmMain, "chkResults")->Value(), checks[2]);
+    QCOMPARE(control<OptionButton>(frmMain, "optLower")->Value(), lower);
+    QCOMPARE(control<OptionButton>(frmMain, "optUpper")->Value(), upper);
+}
+
+void TestFrmMain::setCaseRenamesAndListsShowNewNames_data()
+{
+    QTest::addColumn<bool>("upper");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("folders");
+    QTest::newRow("lower case") << false << QStringList{"other.doc", "readme.txt"}
+                                << QStringList{"mixedcase", "sub"};
+    QTest::newRow("upper case") << true << QStringList{"OTHER.DOC", "README.TXT"}
+                                << QStringList{"MIXEDCASE", "SUB"};
+}
+
+void TestFrmMain::setCaseRenamesAndListsShowNewNames()
+{
+    QFETCH(bool, upper);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, folders);
+    open();
+    if (upper) {
+        auto *optUpper = control<OptionButton>(frmMain, "optUpper");
+        QTest::mouseClick(optUpper, Qt::LeftButton, {}, QPoint(8, optUpper->height() / 2));
+    }
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QStringList onDisk = files + folders;
+    onDisk.sort();
+    QCOMPARE(namesOnDisk(m_work), onDisk);
+    QCOMPARE(namesOnDisk(m_work + "/" + folders.last()), QStringList{"Inner.TXT"});
+    QCOMPARE(control<FileListBox>(frmMain, "File1")->names(), files);
+    const QStringList dir1 = shownNames(control<DirListBox>(frmMain, "Dir1"));
+    QCOMPARE(dir1.mid(dir1.size() - 2), folders);
+    QVERIFY(m_messages.messages.empty());
+    QVERIFY2(frmMain && frmMain->isVisible(), "without Auto Close the window stays");
+}
+
+void TestFrmMain::singleClickOpensSubfolderAndAncestor()
+{
+    open();
+    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    auto *file1 = control<FileListBox>(frmMain, "File1");
+    const int workRow = int(shownNames(dir1).indexOf("Work"));
+    QVERIFY(workRow > 0);
+
+    clickRow(dir1, workRow + 2); // MixedCase, Sub
+    QCOMPARE(dir1->Path(), m_work + "/Sub");
+    QCOMPARE(file1->Path(), m_work + "/Sub");
+    QCOMPARE(file1->names(), QStringList{"Inner.TXT"});
+    QCOMPARE(dir1->ListIndex(), qint16(-1));
+
+    clickRow(dir1, workRow - 1); // the folder holding Work
+    const QString parent = QFileInfo(m_work).path();
+    QCOMPARE(dir1->Path(), parent);
+    QCOMPARE(file1->Path(), parent);
+    QVERIFY(shownNames(dir1).contains("settings"));
+
+    clickRow(dir1, workRow - 1); // the open folder itself stays open
+    QCOMPARE(dir1->Path(), parent);
+    QVERIFY(m_messages.messages.empty());
+}
+
+void TestFrmMain::enterOpensTheHighlightedFolder()
+{
+    open();
+    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), dir1);
+    QTest::keyClick(dir1, Qt::Key_Down);
+    QTest::keyClick(dir1, Qt::Key_Down);
+    QCOMPARE(dir1->Path(), m_work);
+    QTest::keyClick(dir1, Qt::Key_Return);
+    QCOMPARE(dir1->Path(), m_work + "/Sub");
+    QCOMPARE(control<FileListBox>(frmMain, "File1")->Path(), m_work + "/Sub");
+}
+
+void TestFrmMain::everyWayOfClosingSavesTheOptions_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("E&xit button") << "exit";
+    QTest::newRow("Alt+X") << "alt-x";
+    QTest::newRow("close box") << "close box";
+    QTest::newRow("Auto Close") << "auto close";
+}
+
+void TestFrmMain::everyWayOfClosingSavesTheOptions()
+{
+    QFETCH(QString, way);
+    open();
+    QPointer<ui::FrmMain> window = frmMain;
+    // The user changes every option.
+    for (const char *name : {"chkFiles", "chkResults"}) {
+        auto *box = control<CheckBox>(frmMain, name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    }
+    control<CheckBox>(frmMain, "chkFolders")->setValue(2);
+    auto *optUpper = control<OptionButton>(frmMain, "optUpper");
+    QTest::mouseClick(optUpper, Qt::LeftButton, {}, QPoint(8, optUpper->height() / 2));
+    QCOMPARE(storedText("Files"), QStringLiteral("absent"));
+
+    if (way == "exit")
+        QTest::mouseClick(control<QPushButton>(frmMain, "cmdExit"), Qt::LeftButton);
+    else if (way == "alt-x") // an access key clicks its button after a short animation
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    else if (way == "close box")
+        closeByWindowSystem(frmMain);
+    else
+        QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QTRY_VERIFY2(!frmMain, "the closing sequence releases the main window");
+    QVERIFY(!anyWindowShown());
+    letReleasedWindowsGo();
+    QVERIFY(!window);
+    QCOMPARE(storedText("Files"), QStringLiteral("0"));
+    QCOMPARE(storedText("Folders"), QStringLiteral("2"));
+    QCOMPARE(storedText("Results"), QStringLiteral("1"));
+    QCOMPARE(storedText("Lower"), QStringLiteral("False"));
+    QCOMPARE(storedText("Upper"), QStringLiteral("True"));
+}
+
+// A close asked for while the run waits on a message box is carried out after the run.
+void TestFrmMain::closeDuringRunWaitsForTheRun()
+{
+    makeFile(m_work + "/readme.txt"); // ReadMe.TXT cannot take its lower-case name
+    open();
+    QPointer<ui::FrmMain> window = frmMain;
+    bool shownDuringRun = false;
+    m_messages.onMessage = [&] {
+        closeByWindowSystem(window);
+        shownDuringRun = window && window->isVisible() && frmMain == window;
+    };
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QVERIFY2(shownDuringRun, "the close waited for the run");
+    QCOMPARE(m_messages.messages.size(), size_t(1));
+    QVERIFY2(namesOnDisk(m_work).contains("sub"), "the run went on after the message");
+    QVERIFY(!frmMain);
+    QVERIFY(!anyWindowShown());
+    QCOMPARE(storedText("Lower"), QStringLiteral("True"));
+}
+
+void TestFrmMain::failedStepShowsItsMessageThroughTheService()
+{
+    makeFile(m_work + "/readme.txt");
+    open();
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QCOMPARE(m_messages.messages.size(), size_t(1));
+    QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error 58"));
+    QCOMPARE(m_messages.messages[0].prompt, QStringLiteral("Namesmith will ignore the error."));
+    QCOMPARE(m_messages.messages[0].buttons, 0);
+    QVERIFY(namesOnDisk(m_work).contains("ReadMe.TXT"));
+    QVERIFY(frmMain && frmMain->isVisible());
+}
+
+void TestFrmMain::aboutTwiceShowsOneWindow()
+{
+    open();
+    showAbout();
+    QPointer<ui::FrmAbout> first = frmAbout;
+    showAbout();
+    QCOMPARE(frmAbout, first.data());
+    QCOMPARE(aboutWindowCount(), 1);
+    QVERIFY(frmAbout->isVisible());
+    QVERIFY2(!frmAbout->parentWidget(), "the About window has no owner");
+    QVERIFY(frmMain->isVisible());
+}
+
+void TestFrmMain::aboutWindowTexts()
+{
+    open();
+    showAbout();
+    QCOMPARE(frmAbout->windowTitle(), QStringLiteral("About Namesmith"));
+    QVERIFY2(frmAbout->windowIcon().isNull(), "the About window has no icon of its own");
+    QCOMPARE(control<QLabel>(frmAbout, "Label2")->text(), QStringLiteral("Namesmith"));
+    QCOMPARE(control<QLabel>(frmAbout, "Label3")->text(), QStringLiteral("1.0.15"));
+    QCOMPARE(control<QPushButton>(frmAbout, "Command1")->text(), QStringLiteral("OK"));
+    QCOMPARE(QApplication::focusWidget() == frmAbout->focusWidget(), true);
+    QCOMPARE(frmAbout->focusWidget(), control<QWidget>(frmAbout, "Command1"));
+    for (const char *name : {"Label2", "Label3"}) {
+        const QFont font = control<QLabel>(frmAbout, name)->font();
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(font.weight(), QFont::Bold);
+        QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
+    }
+
+    const QString usage = control<QLabel>(frmAbout, "Label1")->text();
+    QVERIFY(usage.contains(
+        "To use Namesmith, simply select the type of conversion to be made, select the type of "
+        "item to be converted (files/folders) and select the directory in which all "
+        "files/folders are to be converted.  Then press the \"Set Case\" button. Namesmith can "
+        "also be set to automatically close once the conversions are complete.  Settings are "
+        "kept from sesssion to session."));
+    QVERIFY(usage.contains("If you start Namesmith from within a DOS window it will "
+                           "automatically set itself to the current DOS directory."));
+}
+
+// Whatever font the platform gives, every label holds its text, nothing overlaps, and all
+// lies inside the window; where the fonts fit the design, the window has its designed size.
+void TestFrmMain::aboutWindowClipsNoText()
+{
+    open();
+    showAbout();
+    const QList<QWidget *> controls = frmAbout->findChildren<QWidget *>();
+    QCOMPARE(controls.size(), 4);
+    for (QWidget *a : controls) {
+        QVERIFY2(frmAbout->rect().contains(a->geometry()), qPrintable(a->objectName()));
+        if (auto *label = qobject_cast<QLabel *>(a)) {
+            const QFontMetrics metrics(label->font());
+            for (const QString &word : label->text().split(' ', Qt::SkipEmptyParts)) {
+                QVERIFY2(metrics.horizontalAdvance(word) <= label->width(),
+                         qPrintable(label->objectName() + " clips " + word));
+            }
+            QVERIFY2(label->heightForWidth(label->width()) <= label->height(),
+                     qPrintable(label->objectName() + " clips its last lines"));
+        }
+    }
+    const QRect name = control<QLabel>(frmAbout, "Label2")->geometry();
+    const QRect version = control<QLabel>(frmAbout, "Label3")->geometry();
+    const QRect usage = control<QLabel>(frmAbout, "Label1")->geometry();
+    QVERIFY(!name.intersects(version));
+    QVERIFY(version.left() > name.right());
+    QVERIFY(!name.intersects(usage) && !version.intersects(usage));
+    QVERIFY(frmAbout->width() >= 299 && frmAbout->height() >= 311);
+}
+
+void TestFrmMain::closingAboutLeavesMainWorkingAndReloads_data()
+{
+    QTest::addColumn<bool>("byCloseBox");
+    QTest::newRow("OK") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestFrmMain::closingAboutLeavesMainWorkingAndReloads()
+{
+    QFETCH(bool, byCloseBox);
+    open();
+    showAbout();
+    QPointer<ui::FrmAbout> about = frmAbout;
+    if (byCloseBox)
+        closeByWindowSystem(frmAbout);
+    else
+        QTest::mouseClick(control<QPushButton>(frmAbout, "Command1"), Qt::LeftButton);
+    QVERIFY(!about->isVisible());
+    QVERIFY(!about->isLoaded());
+    QCOMPARE(frmAbout, about.data());
+    QVERIFY(frmMain && frmMain->isVisible());
+
+    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    clickRow(dir1, int(shownNames(dir1).indexOf("Sub")));
+    QCOMPARE(dir1->Path(), m_work + "/Sub");
+
+    showAbout();
+    QCOMPARE(frmAbout, about.data());
+    QVERIFY(frmAbout->isLoaded());
+    QCOMPARE(control<QLabel>(frmAbout, "Label3")->text(), QStringLiteral("1.0.15"));
+}
+
+void TestFrmMain::closingMainClosesAbout()
+{
+    open();
+    showAbout();
+    QPointer<ui::FrmAbout> about = frmAbout;
+    QTest::mouseClick(control<QPushButton>(frmMain, "cmdExit"), Qt::LeftButton);
+    QVERIFY(!frmMain);
+    QVERIFY(!frmAbout);
+    QVERIFY(!anyWindowShown());
+    letReleasedWindowsGo();
+    QVERIFY2(!about, "the closing sequence releases the About window");
+    QCOMPARE(storedText("Files"), QStringLiteral("1"));
+}
+
+QTEST_MAIN(TestFrmMain)
+#include "tst_frmmain.moc"
