@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -60,7 +61,12 @@ QString absoluteCleanPath(const QString &path)
 // the list's order never depends on the order the folder was read in.
 void sortAsPersonExpects(std::vector<QString> &names)
 {
-    QCollator collator;
+    // Qt collates the C locale as plain code units, without numbers; English stands for the
+    // Unicode root order there, which is what a person who chose no language expects.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {

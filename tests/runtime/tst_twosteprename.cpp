@@ -1,0 +1,180 @@
+#include "noreplacerename.h"
+#include "runtimeerror.h"
+#include "tempfolder.h"
+#include "twosteprename.h"
+
+#include <QTest>
+
+#include <cerrno>
+#include <climits>
+#include <optional>
+
+using namespace runtime;
+using runtime::posix::TwoStepRename;
+
+namespace {
+
+constexpr qint64 ProcessId = 4242;
+
+struct StepCall
+{
+    QByteArray from;
+    QByteArray to;
+};
+
+// Answers each step with the next scripted errno (0 once the script is used up) and records
+// the calls.
+class ScriptedSteps
+{
+public:
+    explicit ScriptedSteps(QList<int> results) : m_results(std::move(results)) {}
+
+    TwoStepRename::Step step()
+    {
+        return [this](const QByteArray &from, const QByteArray &to) {
+            m_calls.append({from, to});
+            return m_results.isEmpty() ? 0 : m_results.takeFirst();
+        };
+    }
+    const QList<StepCall> &calls() const { return m_calls; }
+
+private:
+    QList<int> m_results;
+    QList<StepCall> m_calls;
+};
+
+std::optional<RuntimeError> errorOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const RuntimeError &error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+QByteArray stepsText(const QList<StepCall> &calls)
+{
+    QByteArrayList steps;
+    for (const StepCall &call : calls)
+        steps.append(call.from + " -> " + call.to);
+    return steps.join("; ");
+}
+
+} // namespace
+
+class TestTwoStepRename : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void steps_data();
+    void steps();
+    void temporaryNameFitsTheLimit_data();
+    void temporaryNameFitsTheLimit();
+    void failedSecondStepPutsTheItemBackOnDisk();
+};
+
+void TestTwoStepRename::steps_data()
+{
+    QTest::addColumn<QList<int>>("results");
+    QTest::addColumn<QByteArray>("expectedSteps");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("descriptionHolds");
+
+    const QByteArray temp0 = "dir/namesmith-renaming-4242-0-ReadMe";
+    const QByteArray temp1 = "dir/namesmith-renaming-4242-1-ReadMe";
+    QTest::newRow("both steps succeed")
+        << QList<int>{} << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README" << 0
+        << QString();
+    QTest::newRow("taken temporary name: the next counter")
+        << QList<int>{EEXIST}
+        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> " + temp1 + "; " + temp1 + " -> dir/README"
+        << 0 << QString();
+    QTest::newRow("first step fails: nothing else is tried")
+        << QList<int>{ENOENT} << "dir/ReadMe -> " + temp0 << int(errors::FileNotFound)
+        << QStringLiteral("Cannot rename \"dir/ReadMe\" to \"dir/README\"");
+    QTest::newRow("second step finds another item: put back, 58")
+        << QList<int>{0, EEXIST}
+        << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README; " + temp0 + " -> dir/ReadMe"
+        << int(errors::FileAlreadyExists) << QStringLiteral("another item already bears that name");
+    QTest::newRow("second step refused: put back, its own error")
+        << QList<int>{0, EACCES}
+        << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README; " + temp0 + " -> dir/ReadMe"
+        << int(errors::PermissionDenied) << QStringLiteral("\"dir/README\"");
+    QTest::newRow("put back fails too: the error names the temporary name")
+        << QList<int>{0, EIO, EROFS}
+        << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README; " + temp0 + " -> dir/ReadMe"
+        << int(errors::DiskNotReady) << QString::fromUtf8("\"" + temp0 + "\"");
+}
+
+void TestTwoStepRename::steps()
+{
+    QFETCH(QList<int>, results);
+    QFETCH(QByteArray, expectedSteps);
+    QFETCH(int, error);
+    QFETCH(QString, descriptionHolds);
+
+    ScriptedSteps script(results);
+    TwoStepRename rename(script.step(), ProcessId);
+    const std::optional<RuntimeError> failure = errorOf([&] {
+        rename.run("dir/", "ReadMe", "README", QStringLiteral("dir/ReadMe"),
+                   QStringLiteral("dir/README"));
+    });
+    QCOMPARE(stepsText(script.calls()), expectedSteps);
+    QCOMPARE(failure ? failure->number() : 0, error);
+    if (failure)
+        QVERIFY2(failure->description().contains(descriptionHolds),
+                 qPrintable(failure->description()));
+}
+
+void TestTwoStepRename::temporaryNameFitsTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray head = "namesmith-renaming-4242-7-";
+    QTest::newRow("short name kept whole") << QByteArray("ReadMe.txt") << head + "ReadMe.txt";
+    QTest::newRow("long ASCII name cut at the limit")
+        << QByteArray(NAME_MAX, 'a') << head + QByteArray(NAME_MAX - head.size(), 'a');
+    // 26 bytes of head leave 229, an odd number: the cut must not split a two-byte letter.
+    QTest::newRow("long name cut before a letter, not inside it")
+        << QByteArray("\xC3\xA9").repeated(120) << head + QByteArray("\xC3\xA9").repeated(114);
+    QTest::newRow("undecodable bytes are cut like any bytes")
+        << QByteArray(240, '\xE9') << head + QByteArray(NAME_MAX - head.size(), '\xE9');
+}
+
+void TestTwoStepRename::temporaryNameFitsTheLimit()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, expected);
+    const QByteArray name = TwoStepRename::temporaryName(ProcessId, 7, original);
+    QCOMPARE(name, expected);
+    QVERIFY(name.size() <= NAME_MAX);
+}
+
+// The same on a real folder: whatever fails after the first step, the item ends under its old
+// name with its contents, and no temporary name is left.
+void TestTwoStepRename::failedSecondStepPutsTheItemBackOnDisk()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({"f:ReadMe=contents"}), qPrintable(folder.error()));
+    posix::NoReplaceSupport support;
+    int call = 0;
+    TwoStepRename rename(
+        [&](const QByteArray &from, const QByteArray &to) {
+            return ++call == 2 ? ENOSPC : posix::renameNoReplace(from, to, support);
+        },
+        ProcessId);
+    const std::optional<RuntimeError> failure = errorOf([&] {
+        rename.run(folder.pathBytes() + '/', "ReadMe", "README", QStringLiteral("ReadMe"),
+                   QStringLiteral("README"));
+    });
+    QVERIFY(failure);
+    QCOMPARE(failure->number(), errors::DiskFull);
+    QCOMPARE(call, 3);
+    QCOMPARE(folder.listing(), QByteArrayList{"f:ReadMe=contents"});
+}
+
+QTEST_APPLESS_MAIN(TestTwoStepRename)
+#include "tst_twosteprename.moc"
