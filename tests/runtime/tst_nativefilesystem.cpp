@@ -348,7 +348,7 @@ void TestNativeFileSystem::renames()
     QVERIFY2(folder->create(setup), qPrintable(folder->error()));
 
     NativeFileSystem files;
-    files.SetWorkingDirectory(folder->path());
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder->path()));
     for (const RenameCall &c : calls) {
         QString oldName = decodeName(c.oldName);
         QString newName = decodeName(c.newName);
@@ -403,12 +403,15 @@ void TestNativeFileSystem::enumeratesEachPlainFileOnce()
     QVERIFY2(folder->create(setup), qPrintable(folder->error()));
 
     NativeFileSystem files;
-    files.SetWorkingDirectory(folder->path());
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder->path()));
     QByteArrayList seen;
-    for (QString name = files.FindFirstEntry(QStringLiteral("*.*"), 0); !name.isEmpty();
-         name = files.FindNextEntry()) {
+    QString name;
+    QVERIFY_THROWS_NO_EXCEPTION(name = files.FindFirstEntry(QStringLiteral("*.*"), 0));
+    while (!name.isEmpty()) {
         seen.append(encodeName(name));
-        files.RenameItem(name, ToUpperCase(name) + QStringLiteral("-RENAMED"));
+        QVERIFY_THROWS_NO_EXCEPTION(
+            files.RenameItem(name, ToUpperCase(name) + QStringLiteral("-RENAMED")));
+        QVERIFY_THROWS_NO_EXCEPTION(name = files.FindNextEntry());
     }
     QCOMPARE(files.FindNextEntry(), QString());
     std::sort(seen.begin(), seen.end());
@@ -446,7 +449,7 @@ void TestNativeFileSystem::readOnlyFolderGives70()
         QSKIP("this user writes in read-only folders too (root), so the refusal cannot be shown");
 
     NativeFileSystem files;
-    files.SetWorkingDirectory(folder.path());
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder.path()));
     const std::optional<RuntimeError> error = errorOf(
         [&] { files.RenameItem(QStringLiteral("Locked.txt"), QStringLiteral("locked.txt")); });
     QVERIFY(error);
@@ -472,10 +475,12 @@ void TestNativeFileSystem::workingDirectory()
 
     NativeFileSystem files;
     const QString path = joinPath(folder.path(), decodeName(subfolder));
-    files.SetWorkingDirectory(path);
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(path));
     QCOMPARE(files.GetWorkingDirectory(), path);
     QCOMPARE(encodeName(files.GetWorkingDirectory()), folder.pathBytes() + '/' + subfolder);
-    QCOMPARE(files.FindFirstEntry(QStringLiteral("*.*"), 0), QStringLiteral("Inside.txt"));
+    QString first;
+    QVERIFY_THROWS_NO_EXCEPTION(first = files.FindFirstEntry(QStringLiteral("*.*"), 0));
+    QCOMPARE(first, QStringLiteral("Inside.txt"));
 }
 
 void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()
@@ -483,7 +488,7 @@ void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()
     TempFolder folder;
     QVERIFY2(folder.create({"f:file=f"}), qPrintable(folder.error()));
     NativeFileSystem files;
-    files.SetWorkingDirectory(folder.path());
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder.path()));
     for (const QString &target : {joinPath(folder.path(), QStringLiteral("missing")),
                                   joinPath(folder.path(), QStringLiteral("file"))}) {
         const std::optional<RuntimeError> error =
@@ -525,7 +530,7 @@ void TestNativeFileSystem::ownExecutable()
     QVERIFY2(other.create({"f:tst_nativefilesystem=not the program"}), qPrintable(other.error()));
 
     NativeFileSystem files;
-    files.SetWorkingDirectory(inOwnFolder ? ownFolder : other.path());
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(inOwnFolder ? ownFolder : other.path()));
     QCOMPARE(files.IsOwnExecutable(name), own);
 }
 
@@ -543,10 +548,10 @@ void TestNativeFileSystem::caseKnowledgeFollowsTheFolder()
              qPrintable(insensitive->error()));
 
     NativeFileSystem files;
-    files.SetWorkingDirectory(sensitive->path());
-    files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE"));
-    files.SetWorkingDirectory(insensitive->path());
-    files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE"));
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(sensitive->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE")));
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(insensitive->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE")));
     // Full paths, one folder after the other, with no change of working directory between.
     const auto inFolder = [](const TempFolder &folder, const char *name) {
         return joinPath(folder.path(), QString::fromLatin1(name));
@@ -555,9 +560,12 @@ void TestNativeFileSystem::caseKnowledgeFollowsTheFolder()
         [&] { files.RenameItem(inFolder(*sensitive, "README"), inFolder(*sensitive, "readme")); });
     QVERIFY(clash);
     QCOMPARE(clash->number(), errors::FileAlreadyExists);
-    files.RenameItem(inFolder(*insensitive, "Sub"), inFolder(*insensitive, "SUB"));
-    files.RenameItem(inFolder(*sensitive, "Sub"), inFolder(*sensitive, "SUB"));
-    files.RenameItem(inFolder(*insensitive, "Two"), inFolder(*insensitive, "two"));
+    QVERIFY_THROWS_NO_EXCEPTION(
+        files.RenameItem(inFolder(*insensitive, "Sub"), inFolder(*insensitive, "SUB")));
+    QVERIFY_THROWS_NO_EXCEPTION(
+        files.RenameItem(inFolder(*sensitive, "Sub"), inFolder(*sensitive, "SUB")));
+    QVERIFY_THROWS_NO_EXCEPTION(
+        files.RenameItem(inFolder(*insensitive, "Two"), inFolder(*insensitive, "two")));
 
     QCOMPARE(sensitive->listing(),
              (QByteArrayList{"d:SUB", "f:ONE=1", "f:README=u", "f:readme=l"}));

@@ -115,6 +115,7 @@ bool ExfatMount::setUp()
         m_reason = QStringLiteral("cannot make the mount point");
         return false;
     }
+    startWatcher();
     const CommandResult mounted =
         runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, m_mountPoint});
     if (!mounted.ok || !isMountPoint(m_mountPoint)) {
@@ -125,10 +126,32 @@ bool ExfatMount::setUp()
     return true;
 }
 
+// The watcher waits for the end of its input, which comes when this process ends however it
+// ends, and then cleans up; in its own session, so that signals to the test's process group
+// do not reach it. A normal tear-down stops it first.
+void ExfatMount::startWatcher()
+{
+    const QString script =
+        QStringLiteral("read -r _; umount \"$1\" 2>/dev/null || umount -l \"$1\" 2>/dev/null; "
+                       "losetup -d \"$2\" 2>/dev/null; mountpoint -q \"$1\" || rm -rf -- \"$3\"");
+    m_watcher.setProgram(findTool(QStringLiteral("setsid")));
+    m_watcher.setArguments({QStringLiteral("sh"), QStringLiteral("-c"), script,
+                            QStringLiteral("exfat-watcher"), m_mountPoint, m_loopDevice,
+                            m_dir.path()});
+    m_watcher.setStandardOutputFile(QProcess::nullDevice());
+    m_watcher.setStandardErrorFile(QProcess::nullDevice());
+    m_watcher.start();
+    m_watcher.waitForStarted(CommandTimeoutMs);
+}
+
 // Unmounting can meet a volume still busy for a moment after the last test closed its files,
 // hence the retries; a lazy unmount is the last resort, so that no mount outlives the test.
 void ExfatMount::tearDown()
 {
+    if (m_watcher.state() != QProcess::NotRunning) {
+        m_watcher.kill();
+        m_watcher.waitForFinished(CommandTimeoutMs);
+    }
     if (!m_mountPoint.isEmpty() && isMountPoint(m_mountPoint)) {
         for (int attempt = 0; attempt < 10 && isMountPoint(m_mountPoint); ++attempt) {
             runTool(QStringLiteral("umount"), {m_mountPoint});

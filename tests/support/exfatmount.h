@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -7,7 +8,9 @@
 // temporary folder, attached to a loop device and mounted with exfat-fuse. That needs root,
 // /dev/fuse and the exfatprogs, exfat-fuse and util-linux tools; without them isMounted() is
 // false and unavailableReason() says why. The destructor always unmounts and detaches what
-// the constructor set up, whatever happened in between.
+// the constructor set up, whatever happened in between; and should the test process die
+// without running destructors (an uncaught exception, a sanitizer's abort), a watcher process
+// does the same once the test's end of its input pipe closes.
 class ExfatMount
 {
 public:
@@ -22,9 +25,11 @@ public:
 
 private:
     bool setUp();
+    void startWatcher();
     void tearDown();
 
     QTemporaryDir m_dir;
+    QProcess m_watcher;
     QString m_loopDevice;
     QString m_mountPoint;
     bool m_mounted = false;
