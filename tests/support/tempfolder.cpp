@@ -172,6 +172,11 @@ bool TempFolder::createEntry(const QByteArray &entry)
         return arrow > 0 && ::symlink(rest.mid(arrow + 2).constData(),
                                       (m_path + '/' + rest.left(arrow)).constData()) == 0;
     }
+    if (kind == "h:") {
+        const qsizetype arrow = rest.indexOf("->");
+        return arrow > 0 && ::link((m_path + '/' + rest.mid(arrow + 2)).constData(),
+                                   (m_path + '/' + rest.left(arrow)).constData()) == 0;
+    }
     if (kind == "p:")
         return ::mkfifo((m_path + '/' + rest).constData(), 0644) == 0;
     if (kind == "s:")

@@ -10,7 +10,8 @@
 // test sees every name a rename left behind. Entries, with names as raw bytes and '/' for a
 // place inside a folder made earlier in the list:
 //   "f:NAME=CONTENTS"  a file        "d:NAME"  a folder        "l:NAME->TARGET"  a symbolic link
-//   "p:NAME"           a FIFO        "s:NAME"  a socket
+//   "p:NAME"           a FIFO        "s:NAME"  a socket        "h:NAME->TARGET"  a hard link
+// A hard link is listed as the file it is, so "h:b->a" with "f:a=x" lists as "f:a=x", "f:b=x".
 class TempFolder
 {
 public:
