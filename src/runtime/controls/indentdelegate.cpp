@@ -9,13 +9,15 @@
 namespace runtime::controls {
 
 namespace {
-constexpr int IndentPerLevel = 8; // pixels, scaled with everything else on high-DPI screens
-}
+// Pixels, scaled with everything else on high-DPI screens. Small, because the list is narrow
+// and every pixel of indentation is taken from the names.
+constexpr int IndentPerLevel = 6;
+} // namespace
 
 int IndentDelegate::indentOf(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const int depth = index.data(FolderListModel::DepthRole).toInt();
-    const int widest = option.widget ? option.widget->width() / 2 : option.rect.width() / 2;
+    const int widest = (option.widget ? option.widget->width() : option.rect.width()) / 3;
     return std::min(depth * IndentPerLevel, widest);
 }
 

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Shows Namesmith as a person sees it: starts the program under a virtual X display on a
+# sample folder, opens the About window from the menu bar as a user would, and saves a PNG of
+# each window, at normal size and at twice the scale.
+#
+#   tools/screenshot.sh [output-folder]       (default: docs/screenshots)
+#
+# Writes main.png, about.png, main@2x.png and about@2x.png. Builds the program first, as
+# tools/run.sh does (in build/, or in $BUILD_DIR when set). The settings the program saves on
+# closing go to a throw-away folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+
+if [ "${1:-}" != "--on-display" ]; then
+    out=$(mkdir -p "${1:-$here/docs/screenshots}" && cd "${1:-$here/docs/screenshots}" && pwd)
+    "$here/tools/install-deps.sh"
+    build=${BUILD_DIR:-$here/build}
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --target namesmith
+    exec xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" \
+        "$0" --on-display "$out" "$build/app/namesmith"
+fi
+
+out=$2
+program=$3
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# A folder like one a user would open: a few files and subfolders in mixed case.
+sample="$scratch/Photos 2024"
+mkdir -p "$sample/Holiday" "$sample/Family" "$sample/RAW Files"
+touch "$sample/IMG_0001.JPG" "$sample/IMG_0002.JPG" "$sample/Beach Walk.jpg" \
+    "$sample/Notes.TXT" "$sample/ReadMe.md"
+
+# One window, by its exact caption; waits until it is mapped.
+window() {
+    xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
+}
+
+shoot() { # scale suffix
+    local scale=$1 suffix=$2 pid main about
+    (cd "$sample" && XDG_CONFIG_HOME="$scratch/config" QT_SCALE_FACTOR=$scale \
+        exec "$program") &
+    pid=$!
+    main=$(window "    Namesmith")
+    # No window manager runs here: give the window the focus a window manager would give it.
+    xdotool windowfocus --sync "$main"
+    sleep 0.5
+
+    # "About" is the only item of the menu bar, at its left end.
+    xdotool mousemove --window "$main" $((20 * scale)) $((9 * scale)) click 1
+    about=$(window "About Namesmith")
+    # Side by side, so neither hides part of the other in the pictures.
+    xdotool windowmove "$about" $((320 * scale)) 0
+    sleep 0.5
+    import -window "$main" "$out/main$suffix.png"
+    import -window "$about" "$out/about$suffix.png"
+
+    # Leave as a user would: OK (which has the focus) on the About window, then E&xit by its
+    # access key.
+    xdotool windowfocus --sync "$about"
+    xdotool key space
+    xdotool windowfocus --sync "$main"
+    xdotool key alt+x
+    wait "$pid"
+}
+
+shoot 1 ""
+shoot 2 "@2x"
+echo "Screenshots in $out"
