@@ -93,7 +93,9 @@ FolderState &NativeFileSystem::Platform::folderState(const QByteArray &folder)
     return m_folder;
 }
 
-// On a folder known to tell case apart this is the whole cost of a rename: one renameat2.
+// A rename that changes letter case only goes in two steps wherever the folder ignores case or
+// may ignore it; any other is one rename that refuses to replace. On a folder known to tell
+// case apart that is the whole cost of a rename: one renameat2.
 void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
 {
     if (oldPath == newPath)
