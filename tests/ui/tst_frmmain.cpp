@@ -144,6 +144,7 @@ private slots:
     void failedStepShowsItsMessageThroughTheService();
 
     void aboutTwiceShowsOneWindow();
+    void aboutIsReachableByKeyboard();
     void aboutWindowTexts();
     void aboutWindowClipsNoText();
     void closingAboutLeavesMainWorkingAndReloads_data();
@@ -500,6 +501,17 @@ void TestFrmMain::aboutTwiceShowsOneWindow()
     QVERIFY(frmAbout->isVisible());
     QVERIFY2(!frmAbout->parentWidget(), "the About window has no owner");
     QVERIFY(frmMain->isVisible());
+}
+
+// A tap on Alt puts the focus in the menu bar, and Enter chooses its item.
+void TestFrmMain::aboutIsReachableByKeyboard()
+{
+    open();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
+    QTest::keyClick(frmMain->menuBar(), Qt::Key_Return);
+    QVERIFY(frmAbout);
+    QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
+    QCOMPARE(aboutWindowCount(), 1);
 }
 
 void TestFrmMain::aboutWindowTexts()
