@@ -1,5 +1,6 @@
 #include "defaulterrorreport.h"
 
+#include "conversions.h"
 #include "messageservice.h"
 #include "runtimeerror.h"
 
@@ -25,8 +26,9 @@ constexpr qint32 InternalError = 51;
 
 void reportError(runtime::MessageService &messages, const runtime::RuntimeError &error)
 {
-    const QString prompt =
-        QStringLiteral("Run-time error '%1':\n\n%2").arg(error.number()).arg(error.description());
+    // One arg() call, so that a "%1" in the description stays as it is.
+    const QString prompt = QStringLiteral("Run-time error '%1':\n\n%2")
+                               .arg(runtime::IntegerToText(error.number()), error.description());
     std::fprintf(stderr, "Namesmith: %s\n", prompt.simplified().toLocal8Bit().constData());
     std::fflush(stderr);
     try {
