@@ -1,0 +1,34 @@
+#include "floor.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace bench {
+
+double renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < oldNames.size(); ++i) {
+        // A name already in the target case needs no rename, in the run as here.
+        if (oldNames[i] == newNames[i])
+            continue;
+        if (syscall(SYS_renameat2, AT_FDCWD, oldNames[i].constData(), AT_FDCWD,
+                    newNames[i].constData(), RENAME_NOREPLACE) != 0) {
+            std::fprintf(stderr, "floor: rename of %s failed: %s\n", oldNames[i].constData(),
+                         std::strerror(errno));
+            std::exit(2);
+        }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace bench

@@ -1,0 +1,252 @@
+// Times the Set Case run through the real platform layer against the system-call floor: a bare
+// loop of no-replace renames with precomputed new names over the same items. Not a test: it
+// prints one line per case and asserts nothing about speed.
+
+#include "casemap.h"
+#include "floor.h"
+#include "folderlisting.h"
+#include "headlesscontrols.h"
+#include "namecodec.h"
+#include "namegenerator.h"
+#include "nativefilesystem.h"
+#include "setcaserun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <malloc.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Items
+{
+    Files,
+    Folders
+};
+
+struct Case
+{
+    Items items;
+    int count;
+    int repeats;
+};
+
+struct Sample
+{
+    double runSeconds = 0;
+    double floorSeconds = 0;
+    double peakRssMb = 0;
+};
+
+[[noreturn]] void fail(const char *what, const QByteArray &path)
+{
+    std::perror((std::string(what) + ' ' + path.constData()).c_str());
+    std::exit(2);
+}
+
+void populate(const QByteArray &folder, const std::vector<QByteArray> &names, Items items)
+{
+    for (const QByteArray &name : names) {
+        const QByteArray path = folder + '/' + name;
+        if (items == Items::Folders) {
+            if (::mkdir(path.constData(), 0755) != 0)
+                fail("mkdir", path);
+            continue;
+        }
+        const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+        if (fd < 0)
+            fail("create", path);
+        ::close(fd);
+    }
+    // Write the new folder out now, so that neither side is timed with another's writeback.
+    ::sync();
+}
+
+std::vector<QByteArray> inCase(const std::vector<QByteArray> &names,
+                               QString (*caseMap)(const QString &))
+{
+    std::vector<QByteArray> converted;
+    converted.reserve(names.size());
+    for (const QByteArray &name : names)
+        converted.push_back(runtime::encodeName(caseMap(runtime::decodeName(name))));
+    return converted;
+}
+
+std::vector<QByteArray> underFolder(const QByteArray &folder, const std::vector<QByteArray> &names)
+{
+    std::vector<QByteArray> paths;
+    paths.reserve(names.size());
+    for (const QByteArray &name : names)
+        paths.push_back(folder + '/' + name);
+    return paths;
+}
+
+// The peak resident size since the last reset, so that the folder set-up and the floor's name
+// tables do not count against the run.
+void resetPeakRss()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double peakRssMb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+double seconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Lower case, then upper case, over a fresh folder, as a user would press "Set Case" twice.
+double timeRun(const QByteArray &folder, Items items, double &peakMb)
+{
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(runtime::decodeName(folder));
+    controls.files = items == Items::Files ? 1 : 0;
+    controls.folders = items == Items::Folders ? 1 : 0;
+    resetPeakRss();
+    const double elapsed = seconds([&] {
+        controls.lower = true;
+        convert::runSetCase(files, controls);
+        controls.lower = false;
+        controls.upper = true;
+        convert::runSetCase(files, controls);
+    });
+    peakMb = peakRssMb();
+    if (!controls.messages.empty()) {
+        std::fprintf(stderr, "run reported %zu errors, first: %s\n", controls.messages.size(),
+                     qPrintable(controls.messages.front().title));
+        std::exit(2);
+    }
+    return elapsed;
+}
+
+// The names in the folder's own order, which is the order the run meets them in: on ext4 a
+// rename's cost depends on where in the directory's index the name sits.
+std::vector<QByteArray> inFolderOrder(const QByteArray &folder, Items items)
+{
+    std::vector<QByteArray> names;
+    const auto kind =
+        items == Items::Files ? runtime::EntryKind::PlainFile : runtime::EntryKind::Folder;
+    for (const QString &name : runtime::listFolder(runtime::decodeName(folder), kind))
+        names.push_back(runtime::encodeName(name));
+    return names;
+}
+
+double timeFloor(const QByteArray &folder, Items items)
+{
+    const std::vector<QByteArray> names = inFolderOrder(folder, items);
+    const std::vector<QByteArray> lower = inCase(names, runtime::ToLowerCase);
+    const std::vector<QByteArray> upper = inCase(names, runtime::ToUpperCase);
+    if (::chdir(folder.constData()) != 0)
+        fail("chdir", folder);
+    // Files are renamed by bare name in the working directory, folders by full path: the same
+    // forms the run uses.
+    if (items == Items::Files)
+        return bench::renameFloor(names, lower) + bench::renameFloor(lower, upper);
+    const std::vector<QByteArray> lowerPaths = underFolder(folder, lower);
+    return bench::renameFloor(underFolder(folder, names), lowerPaths) +
+           bench::renameFloor(lowerPaths, underFolder(folder, upper));
+}
+
+// A working directory that is removed under the process makes every later look at it fail, so
+// step out before QTemporaryDir removes the folder.
+void leaveFolder()
+{
+    if (::chdir("/") != 0)
+        fail("chdir", "/");
+}
+
+// Both sides work on the same folder, one after the other, in an order that alternates from
+// one repetition to the next: a folder made afresh for each side would time the state that
+// creating and removing a hundred thousand entries leaves in the file system as well.
+Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, bool runFirst)
+{
+    Sample sample;
+    QTemporaryDir place;
+    const QByteArray folder = QFile::encodeName(place.path());
+    populate(folder, names, benchCase.items);
+    for (int side = 0; side < 2; ++side) {
+        if ((side == 0) == runFirst)
+            sample.runSeconds = timeRun(folder, benchCase.items, sample.peakRssMb);
+        else
+            sample.floorSeconds = timeFloor(folder, benchCase.items);
+        // Let the journal settle between the sides.
+        ::sync();
+    }
+    leaveFolder();
+    return sample;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void measure(const Case &benchCase)
+{
+    const std::vector<QByteArray> names = bench::mixedCaseNames(benchCase.count);
+    std::vector<double> run, floor, peak;
+    for (int i = 0; i < benchCase.repeats; ++i) {
+        const Sample sample = measureOnce(benchCase, names, i % 2 == 0);
+        run.push_back(sample.runSeconds);
+        floor.push_back(sample.floorSeconds);
+        peak.push_back(sample.peakRssMb);
+    }
+    const double runMedian = median(run);
+    const double floorMedian = median(floor);
+    std::printf("%s=%d repeats=%d run_s=%.3f floor_s=%.3f ratio=%.3f run_us_per_item=%.2f "
+                "floor_us_per_item=%.2f peak_rss_mb=%.1f\n",
+                benchCase.items == Items::Files ? "files" : "folders", benchCase.count,
+                benchCase.repeats, runMedian, floorMedian, runMedian / floorMedian,
+                runMedian / benchCase.count / 2 * 1e6, floorMedian / benchCase.count / 2 * 1e6,
+                *std::max_element(peak.begin(), peak.end()));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    // --quick gives a first look in seconds; --files N or --folders N times one case alone
+    // (for a profiler); the full table is the one to quote.
+    const QStringList arguments = app.arguments();
+    std::vector<Case> cases{{Items::Files, 1000, 7},
+                            {Items::Files, 10000, 5},
+                            {Items::Files, 100000, 3},
+                            {Items::Folders, 10000, 5}};
+    if (arguments.contains(QStringLiteral("--quick")))
+        cases = {{Items::Files, 1000, 3}, {Items::Folders, 1000, 3}};
+    for (const auto &[option, items] : {std::pair{QStringLiteral("--files"), Items::Files},
+                                        std::pair{QStringLiteral("--folders"), Items::Folders}}) {
+        const qsizetype at = arguments.indexOf(option);
+        if (at >= 0 && at + 1 < arguments.size())
+            cases = {{items, arguments.at(at + 1).toInt(), 1}};
+    }
+    for (const Case &benchCase : cases)
+        measure(benchCase);
+    return 0;
+}
