@@ -69,10 +69,23 @@ void sortAsPersonExpects(std::vector<QString> &names)
     QCollator collator(locale);
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(names.begin(), names.end(), [&collator](const QString &a, const QString &b) {
-        const int order = collator.compare(a, b);
-        return order != 0 ? order < 0 : a < b;
+    // One sort key per name instead of a collation per comparison: a refresh of a folder of
+    // ten thousand subfolders would otherwise spend more on sorting than on reading it.
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(names.size());
+    for (QString &name : names)
+        keyed.push_back({collator.sortKey(name), std::move(name)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.name < b.name;
     });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        names[i] = std::move(keyed[i].name);
 }
 
 } // namespace

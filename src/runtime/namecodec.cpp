@@ -75,10 +75,32 @@ void appendUtf8(QByteArray &out, char32_t codePoint)
     }
 }
 
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char byte : bytes) {
+        if (static_cast<unsigned char>(byte) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool isAscii(const QString &text)
+{
+    for (const QChar unit : text) {
+        if (unit.unicode() >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
+// Most names are plain ASCII, and a run decodes and encodes every one of them: those take
+// Qt's bulk conversions instead of the unit-by-unit loop.
 QString decodeName(const QByteArray &bytes)
 {
+    if (isAscii(bytes))
+        return QString::fromLatin1(bytes);
     QString text;
     text.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
@@ -107,6 +129,8 @@ QString decodeName(const QByteArray &bytes)
 // that isRepresentableName rejects instead of passing such bytes to the file system.
 QByteArray encodeName(const QString &text)
 {
+    if (isAscii(text))
+        return text.toLatin1();
     QByteArray bytes;
     bytes.reserve(text.size() * 3);
     const qsizetype size = text.size();
