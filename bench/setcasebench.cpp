@@ -234,10 +234,10 @@ int main(int argc, char *argv[])
     // --quick gives a first look in seconds; --files N or --folders N times one case alone
     // (for a profiler); the full table is the one to quote.
     const QStringList arguments = app.arguments();
-    std::vector<Case> cases{{Items::Files, 1000, 7},
-                            {Items::Files, 10000, 5},
-                            {Items::Files, 100000, 3},
-                            {Items::Folders, 10000, 5}};
+    std::vector<Case> cases{{Items::Files, 1000, 9},
+                            {Items::Files, 10000, 7},
+                            {Items::Files, 100000, 5},
+                            {Items::Folders, 10000, 7}};
     if (arguments.contains(QStringLiteral("--quick")))
         cases = {{Items::Files, 1000, 3}, {Items::Folders, 1000, 3}};
     for (const auto &[option, items] : {std::pair{QStringLiteral("--files"), Items::Files},

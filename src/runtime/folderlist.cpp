@@ -4,9 +4,7 @@
 #include "runtimeerror.h"
 #include "workingdirectory.h"
 
-#include <QCollator>
 #include <QDir>
-#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -56,38 +54,6 @@ QString absoluteCleanPath(const QString &path)
     return QDir::cleanPath(absolute);
 }
 
-// Case-insensitive, with digit runs compared as numbers ("Disc 2" before "Disc 10"), in the
-// order of the user's language. Names equal but for case are put in code-unit order so that
-// the list's order never depends on the order the folder was read in.
-void sortAsPersonExpects(std::vector<QString> &names)
-{
-    // Qt collates the C locale as plain code units, without numbers; English stands for the
-    // Unicode root order there, which is what a person who chose no language expects.
-    QLocale locale;
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English);
-    QCollator collator(locale);
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    // One sort key per name instead of a collation per comparison: a refresh of a folder of
-    // ten thousand subfolders would otherwise spend more on sorting than on reading it.
-    struct Keyed
-    {
-        QCollatorSortKey key;
-        QString name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (QString &name : names)
-        keyed.push_back({collator.sortKey(name), std::move(name)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
-    });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        names[i] = std::move(keyed[i].name);
-}
-
 } // namespace
 
 FolderList::FolderList() : FolderList(currentWorkingDirectory()) {}
@@ -101,7 +67,7 @@ void FolderList::setPath(const QString &path)
 {
     const QString cleanPath = absoluteCleanPath(path);
     std::vector<QString> names = listFolder(cleanPath, EntryKind::Folder);
-    sortAsPersonExpects(names);
+    m_order.sort(names);
     QStringList subfolders;
     subfolders.reserve(qsizetype(names.size()));
     for (const QString &name : names)

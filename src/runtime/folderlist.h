@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nameorder.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,7 @@ namespace runtime {
 
 // The folder list's state without a widget: the open folder, its ancestors and its immediate
 // subfolders, numbered as the list numbers them. Index 0 .. ListCount() - 1 are the
-// subfolders (full paths, sorted as a person expects), -1 is Path() itself, -2 its parent and
+// subfolders (full paths, in NameOrder), -1 is Path() itself, -2 its parent and
 // so on up to the root. The entries keep their texts and order until Refresh() or setPath().
 class FolderList
 {
@@ -31,6 +33,7 @@ public:
     int ancestorCount() const { return int(m_ancestors.size()); }
 
 private:
+    NameOrder m_order;
     QString m_path;
     QStringList m_ancestors; // m_ancestors[0] is m_path, then the parent, ... the root last
     QStringList m_subfolders;

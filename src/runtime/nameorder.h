@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCollator>
+#include <QString>
+
+#include <vector>
+
+namespace runtime {
+
+// The order in which the lists show names: case ignored, digit runs compared as numbers
+// ("Disc 2" before "Disc 10"), in the collation of the user's language. Names equal but for
+// case fall back to code-unit order, so the order never depends on the order a folder was
+// read in. Holds its collator, since opening one costs more than sorting a small folder.
+class NameOrder
+{
+public:
+    NameOrder();
+
+    void sort(std::vector<QString> &names) const;
+
+private:
+    QCollator m_collator;
+};
+
+} // namespace runtime
