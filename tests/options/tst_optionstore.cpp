@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "fakeoptioncontrols.h"
 #include "optionstore.h"
 #include "qsettingsstore.h"
@@ -58,16 +59,6 @@ QByteArray contentsOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-std::optional<runtime::RuntimeError> errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const runtime::RuntimeError &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 } // namespace

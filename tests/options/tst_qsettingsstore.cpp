@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "qsettingsstore.h"
 #include "runtimeerror.h"
 
@@ -28,17 +29,6 @@ bool writeFile(const QString &path, const QByteArray &contents)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
-}
-
-// Whatever RuntimeError the call throws, or nothing when it returns.
-std::optional<RuntimeError> errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const RuntimeError &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 // Root writes through permission bits, so a folder made read-only only refuses other users.

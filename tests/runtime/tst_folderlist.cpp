@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "folderlist.h"
 #include "folderlisting.h"
 #include "namecodec.h"
@@ -16,16 +17,6 @@
 using namespace runtime;
 
 namespace {
-
-std::optional<RuntimeError> errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 // The subfolder entries' last parts, in list order.
 QStringList subfolderNames(const FolderList &list)

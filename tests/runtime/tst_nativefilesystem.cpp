@@ -1,4 +1,5 @@
 #include "casemap.h"
+#include "errorof.h"
 #include "exfatmount.h"
 #include "folderlisting.h"
 #include "namecodec.h"
@@ -55,16 +56,6 @@ RenameCall call(const QByteArray &oldName, const QByteArray &newName, int error 
                 Form form = Form::Bare)
 {
     return {oldName, newName, form, error};
-}
-
-std::optional<RuntimeError> errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error;
-    }
-    return std::nullopt;
 }
 
 QString fileSystemTypeOf(const QString &path)

@@ -1,3 +1,4 @@
+#include "errorof.h"
 #include "noreplacerename.h"
 #include "runtimeerror.h"
 #include "tempfolder.h"
@@ -42,16 +43,6 @@ private:
     QList<int> m_results;
     QList<StepCall> m_calls;
 };
-
-std::optional<RuntimeError> errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const RuntimeError &error) {
-        return error;
-    }
-    return std::nullopt;
-}
 
 QByteArray stepsText(const QList<StepCall> &calls)
 {
