@@ -9,6 +9,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Lets Wayland compositors and GNOME match the windows to namesmith.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("namesmith"));
     runtime::NativeFileSystem files;
     runtime::QSettingsStore settings;
     runtime::controls::MessageBoxService messages;

@@ -10,6 +10,8 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils
     exfatprogs exfat-fuse fuse3 util-linux
     desktop-file-utils appstream lintian dpkg-dev file llvm clang
+    # Qt's SVG plugins, loaded at run time: they draw the window icon at high-DPI sizes.
+    libqt6svg6
 )
 
 missing=()

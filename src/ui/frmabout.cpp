@@ -101,6 +101,10 @@ FrmAbout::FrmAbout(runtime::MessageService &messages)
     Label3->setFont(titleFont());
     Label1->setText(aboutUsageText());
     Command1->setObjectName(QStringLiteral("Command1"));
+    // Labels are read by their texts; the version label says what its number is.
+    Label3->setAccessibleName(QStringLiteral("Version"));
+    Command1->setAccessibleName(QStringLiteral("OK"));
+    Command1->setAccessibleDescription(QStringLiteral("Closes the About window"));
     Command1->setGeometry(Command1Design);
     Command1->setAutoDefault(false);
     Command1->setDefault(false);
@@ -140,6 +144,7 @@ void FrmAbout::closeEvent(QCloseEvent *event)
 {
     m_loaded = false;
     Label3->clear();
+    Label3->setAccessibleName(QStringLiteral("Version"));
     Command1->setFocus();
     event->accept();
 }
@@ -149,6 +154,7 @@ void FrmAbout::Form_Load()
     Label3->setText(runtime::IntegerToText(version::Major) + QLatin1Char('.') +
                     runtime::IntegerToText(version::Minor) + QLatin1Char('.') +
                     runtime::IntegerToText(version::Revision));
+    Label3->setAccessibleName(QStringLiteral("Version ") + Label3->text());
     fitToTexts();
 }
 

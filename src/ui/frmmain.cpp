@@ -5,17 +5,24 @@
 #include "dirlistbox.h"
 #include "filelistbox.h"
 #include "frmabout.h"
+#include "inputhold.h"
 #include "messageservice.h"
 #include "optionbutton.h"
 #include "optionstore.h"
+#include "pixelperfecticonengine.h"
+#include "progressfilesystem.h"
+#include "runtimeerror.h"
 #include "setcaserun.h"
 #include "twips.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QIcon>
 #include <QLayout>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace ui {
 
@@ -47,12 +54,30 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, const char *nam
     return button;
 }
 
+// The two pixel images at their own sizes, the drawing at every other size.
 QIcon smilingFace()
 {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/namesmith-16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/icons/namesmith-32.png"), QSize(32, 32));
-    return icon;
+    QIcon pixelImages;
+    pixelImages.addFile(QStringLiteral(":/icons/namesmith-16.png"), QSize(16, 16));
+    pixelImages.addFile(QStringLiteral(":/icons/namesmith-32.png"), QSize(32, 32));
+    QIcon drawing(QStringLiteral(":/icons/namesmith.svg"));
+    if (drawing.pixmap(QSize(64, 64)).isNull()) // no SVG plugins at run time
+        drawing = QIcon();
+    return QIcon(new PixelPerfectIconEngine(pixelImages, drawing));
+}
+
+QProgressBar *makeProgressIndicator(QWidget *parent)
+{
+    // Over the option buttons and the two command buttons, which take no input during a run
+    // anyway; the client area keeps its size, and nothing new can take the focus.
+    auto *bar = place(new QProgressBar(parent), "prgProgress", twipsRect(240, 2400, 3855, 495));
+    bar->setFocusPolicy(Qt::NoFocus);
+    bar->setTextVisible(true);
+    bar->setAlignment(Qt::AlignCenter);
+    bar->setAccessibleName(QStringLiteral("Set Case progress"));
+    bar->setAccessibleDescription(QStringLiteral("Items done out of items to do"));
+    bar->hide();
+    return bar;
 }
 
 } // namespace
@@ -66,8 +91,11 @@ FrmMain::FrmMain(runtime::FileSystem &files, runtime::SettingsStore &settings,
     // window too, which has none of its own.
     setWindowIcon(smilingFace());
     buildControls();
+    nameForAssistiveTools();
+    describeLists();
     setTabOrderAndFocus();
     connectHandlers();
+    keepOptionsDuringRuns();
 }
 
 FrmMain::~FrmMain()
@@ -88,13 +116,7 @@ void FrmMain::buildControls()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     Dir1 = place(new DirListBox(client), "Dir1", twipsRect(240, 120, 1815, 1665));
-    Dir1->setAccessibleName(QStringLiteral("Folders"));
-    Dir1->setAccessibleDescription(
-        QStringLiteral("The open folder, the folders above it and its subfolders. Enter or a "
-                       "click opens the highlighted folder."));
     File1 = place(new FileListBox(client), "File1", twipsRect(2280, 120, 1815, 1650));
-    File1->setAccessibleName(QStringLiteral("Files"));
-    File1->setAccessibleDescription(QStringLiteral("The files of the open folder."));
     chkFiles = place(new CheckBox(QStringLiteral("Files"), client), "chkFiles",
                      twipsRect(240, 1920, 735, 255));
     chkFolders = place(new CheckBox(QStringLiteral("Folders"), client), "chkFolders",
@@ -109,12 +131,50 @@ void FrmMain::buildControls()
         makeButton(client, QStringLiteral("Set Case"), "Command1", twipsRect(2160, 2520, 975, 375));
     cmdExit =
         makeButton(client, QStringLiteral("E&xit"), "cmdExit", twipsRect(3360, 2520, 735, 375));
+    prgProgress = makeProgressIndicator(client);
 
     chkFiles->setValue(1);
     chkFolders->setValue(1);
     chkResults->setValue(0);
     optLower->setValue(true);
     optUpper->setValue(false);
+}
+
+// What a screen reader says for each control. The check boxes, option buttons and command
+// buttons are named by their captions (without the access key's ampersand); each list says
+// what it lists, and its description names the folder.
+void FrmMain::nameForAssistiveTools()
+{
+    menuBar()->setAccessibleName(QStringLiteral("Menu"));
+    Dir1->setAccessibleName(QStringLiteral("Folder list"));
+    File1->setAccessibleName(QStringLiteral("File list"));
+    const std::pair<QWidget *, const char *> named[] = {
+        {chkFiles, "Files"},      {chkFolders, "Folders"},  {chkResults, "Auto Close"},
+        {optLower, "Lower Case"}, {optUpper, "Upper Case"}, {Command1, "Set Case"},
+        {cmdExit, "Exit"},
+    };
+    for (const auto &[control, name] : named)
+        control->setAccessibleName(QLatin1String(name));
+    chkFiles->setAccessibleDescription(QStringLiteral("Set Case renames the open folder's files"));
+    chkFolders->setAccessibleDescription(
+        QStringLiteral("Set Case renames the open folder's subfolders"));
+    chkResults->setAccessibleDescription(
+        QStringLiteral("Namesmith closes when Set Case has finished"));
+    optLower->setAccessibleDescription(QStringLiteral("New names in lower case"));
+    optUpper->setAccessibleDescription(QStringLiteral("New names in upper case"));
+    Command1->setAccessibleDescription(
+        QStringLiteral("Renames the chosen items of the open folder to the chosen case"));
+    cmdExit->setAccessibleDescription(QStringLiteral("Saves the options and closes Namesmith"));
+}
+
+void FrmMain::describeLists()
+{
+    Dir1->setAccessibleDescription(
+        QStringLiteral("Open folder %1, the folders above it and its subfolders. Enter, Space or "
+                       "a click opens the highlighted folder.")
+            .arg(QDir::toNativeSeparators(Dir1->Path())));
+    File1->setAccessibleDescription(
+        QStringLiteral("Files in %1").arg(QDir::toNativeSeparators(File1->Path())));
 }
 
 void FrmMain::setTabOrderAndFocus()
@@ -128,13 +188,67 @@ void FrmMain::setTabOrderAndFocus()
 
 void FrmMain::connectHandlers()
 {
-    const auto handler = [this](void (FrmMain::*body)()) {
-        return [this, body] { guarded(m_messages, [this, body] { (this->*body)(); }); };
-    };
+    const auto handler = [this](void (FrmMain::*body)()) { return [this, body] { handle(body); }; };
     connect(Dir1, &DirListBox::Click, this, handler(&FrmMain::Dir1_Click));
     connect(Command1, &QPushButton::clicked, this, handler(&FrmMain::Command1_Click));
     connect(cmdExit, &QPushButton::clicked, this, handler(&FrmMain::cmdExit_Click));
     connect(mnuAbout, &QAction::triggered, this, handler(&FrmMain::mnuAbout_Click));
+}
+
+// Input made during a run is held back by the run's InputHold; a handler reached some other
+// way (a queued click(), an animated click that a shortcut or an assistive tool started)
+// runs after the run, in its turn.
+void FrmMain::handle(void (FrmMain::*body)())
+{
+    if (m_hold) {
+        m_hold->defer(this, [this, body] { handle(body); });
+        return;
+    }
+    guarded(m_messages, [this, body] { (this->*body)(); });
+}
+
+// The options cannot change while a run is under way: input is held back. What is left, a
+// queued call or an assistive tool's action on a check box or option button, is undone at
+// once and done again after the run, so the run reads the options as they stood at its
+// start, live from the controls.
+void FrmMain::keepOptionsDuringRuns()
+{
+    for (CheckBox *box : {chkFiles, chkFolders, chkResults})
+        connect(box, &QCheckBox::stateChanged, this, [this, box] { keepDuringRun(box); });
+    for (OptionButton *button : {optLower, optUpper})
+        connect(button, &QAbstractButton::toggled, this, [this, button] { keepDuringRun(button); });
+}
+
+void FrmMain::keepDuringRun(CheckBox *box)
+{
+    if (!m_hold)
+        return;
+    const qint16 wanted = box->Value();
+    const qint16 seen = qint16(m_optionsAtRunStart.value(box));
+    if (wanted == seen)
+        return;
+    {
+        const QSignalBlocker blocker(box);
+        box->setValue(seen);
+    }
+    m_hold->defer(this, [box, wanted] { box->setValue(wanted); });
+}
+
+// Each button of the group is put back on its own; the group's rule (one selection clears
+// the other) is replayed by replaying both buttons' changes in order.
+void FrmMain::keepDuringRun(OptionButton *button)
+{
+    if (!m_hold)
+        return;
+    const bool wanted = button->Value();
+    const bool seen = m_optionsAtRunStart.value(button) != 0;
+    if (wanted == seen)
+        return;
+    {
+        const QSignalBlocker blocker(button);
+        button->setChecked(seen);
+    }
+    m_hold->defer(this, [button, wanted] { button->setChecked(wanted); });
 }
 
 // Loading happens as the window is about to appear, once: the options are restored before it
@@ -150,7 +264,7 @@ void FrmMain::showEvent(QShowEvent *event)
 
 void FrmMain::closeEvent(QCloseEvent *event)
 {
-    if (m_runUnderWay) {
+    if (m_hold) {
         m_closeAfterRun = true;
         event->ignore();
         return;
@@ -171,20 +285,72 @@ void FrmMain::Dir1_Click()
 {
     Dir1->setPath(Dir1->List(Dir1->ListIndex()));
     File1->setPath(Dir1->Path());
+    describeLists();
 }
 
+// The run itself knows nothing of progress or of held input: the window counts what the run
+// asks of it (the enumeration's names through ProgressFileSystem, the folder list's entries
+// in dir1List) and keeps everything the user does for after the run. When the run closes the
+// window (Auto Close), what was held is dropped with it.
 void FrmMain::Command1_Click()
 {
-    m_runUnderWay = true;
-    try {
-        convert::runSetCase(m_files, *this);
-    } catch (...) {
-        m_runUnderWay = false;
-        throw;
+    bool closeNow = false;
+    {
+        InputHold hold({this, frmAbout});
+        RunProgress progress(*prgProgress, m_clock, plannedFiles(), plannedFolders());
+        ProgressFileSystem files(m_files, progress);
+        startRun(hold, progress);
+        try {
+            convert::runSetCase(files, *this);
+        } catch (...) {
+            endRun();
+            throw;
+        }
+        endRun();
+        progress.finish();
+        closeNow = m_closeAfterRun;
+        if (!closeNow)
+            hold.release();
     }
-    m_runUnderWay = false;
-    if (m_closeAfterRun)
+    if (closeNow)
         close();
+}
+
+void FrmMain::startRun(InputHold &hold, RunProgress &progress)
+{
+    m_hold = &hold;
+    m_progress = &progress;
+    m_optionsAtRunStart = {{chkFiles, chkFiles->Value()},
+                           {chkFolders, chkFolders->Value()},
+                           {chkResults, chkResults->Value()},
+                           {optLower, optLower->Value()},
+                           {optUpper, optUpper->Value()}};
+}
+
+void FrmMain::endRun()
+{
+    m_hold = nullptr;
+    m_progress = nullptr;
+    m_optionsAtRunStart.clear();
+}
+
+// What the lists show at the start; the run corrects both counts as it learns them.
+qint64 FrmMain::plannedFiles() const
+{
+    return chkFiles->Value() == 1 ? File1->model()->rowCount() : 0;
+}
+
+qint64 FrmMain::plannedFolders() const
+{
+    if (chkFolders->Value() != 1)
+        return 0;
+    try {
+        return Dir1->ListCount();
+    } catch (const runtime::RuntimeError &) {
+        // Too many subfolders to count in 16 bits: the run meets the same error at its loop
+        // start and reports it; the count here only sizes the progress indication.
+        return 0;
+    }
 }
 
 void FrmMain::cmdExit_Click()
@@ -248,12 +414,18 @@ QString FrmMain::dir1Path()
 
 qint16 FrmMain::dir1ListCount()
 {
-    return Dir1->ListCount();
+    const qint16 count = Dir1->ListCount();
+    if (m_progress)
+        m_progress->foldersCounted(count);
+    return count;
 }
 
 QString FrmMain::dir1List(qint16 index)
 {
-    return Dir1->List(index);
+    QString entry = Dir1->List(index);
+    if (m_progress)
+        m_progress->folderReached(index);
+    return entry;
 }
 
 void FrmMain::refreshDir1()
@@ -269,7 +441,7 @@ void FrmMain::refreshFile1()
 // Auto Close: the window closes as soon as the run has ended.
 void FrmMain::unloadMain()
 {
-    if (m_runUnderWay)
+    if (m_hold)
         m_closeAfterRun = true;
     else
         close();
@@ -277,6 +449,8 @@ void FrmMain::unloadMain()
 
 void FrmMain::ShowMessage(const QString &prompt, int buttons, const QString &title)
 {
+    if (m_hold)
+        m_hold->takeWaitingInput();
     m_messages.ShowMessage(prompt, buttons, title);
 }
 

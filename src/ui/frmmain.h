@@ -1,11 +1,15 @@
 #pragma once
 
 #include "optioncontrols.h"
+#include "runprogress.h"
 #include "setcasecontrols.h"
 
+#include <QHash>
 #include <QMainWindow>
 
+class QAbstractButton;
 class QAction;
+class QProgressBar;
 class QPushButton;
 
 namespace runtime {
@@ -22,6 +26,8 @@ class OptionButton;
 
 namespace ui {
 
+class InputHold;
+
 // The main window. It is the Set Case run's view of the controls and the option store's
 // view of the options, both answered from the live widgets. The file system, the settings
 // store and the message boxes are handed in, so that tests can hand in their own.
@@ -35,6 +41,9 @@ public:
     FrmMain(runtime::FileSystem &files, runtime::SettingsStore &settings,
             runtime::MessageService &messages);
     ~FrmMain() override;
+
+    // The clock by which a run decides when to show its progress; tests drive their own.
+    void setProgressClock(RunProgress::Clock clock) { m_clock = std::move(clock); }
 
     // convert::SetCaseControls
     qint16 chkFilesValue() override;
@@ -62,8 +71,20 @@ protected:
 
 private:
     void buildControls();
+    void nameForAssistiveTools();
+    void describeLists();
     void setTabOrderAndFocus();
     void connectHandlers();
+    void keepOptionsDuringRuns();
+    void handle(void (FrmMain::*body)());
+
+    // A Set Case run's view of the window: what it holds back, how far it has got.
+    void startRun(InputHold &hold, RunProgress &progress);
+    void endRun();
+    qint64 plannedFiles() const;
+    qint64 plannedFolders() const;
+    void keepDuringRun(runtime::controls::CheckBox *box);
+    void keepDuringRun(runtime::controls::OptionButton *button);
 
     // The event handlers.
     void Form_Load();
@@ -91,11 +112,17 @@ private:
     QPushButton *Command1 = nullptr;
     QPushButton *cmdExit = nullptr;
     QAction *mnuAbout = nullptr;
+    // Shown over the lower controls while a long run is under way.
+    QProgressBar *prgProgress = nullptr;
 
     bool m_loaded = false;
     bool m_unloading = false;
-    // A close asked for while a run is under way (by the user or by Auto Close) waits for it.
-    bool m_runUnderWay = false;
+    RunProgress::Clock m_clock = RunProgress::steadyClock();
+    // Set for as long as a run is under way.
+    InputHold *m_hold = nullptr;
+    RunProgress *m_progress = nullptr;
+    QHash<QAbstractButton *, int> m_optionsAtRunStart;
+    // Auto Close, or a close that reached the window during a run, waits for the run's end.
     bool m_closeAfterRun = false;
 };
 

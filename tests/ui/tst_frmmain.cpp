@@ -1,4 +1,5 @@
 #include "checkbox.h"
+#include "countingfilesystem.h"
 #include "dirlistbox.h"
 #include "filelistbox.h"
 #include "frmabout.h"
@@ -8,14 +9,17 @@
 #include "qsettingsstore.h"
 #include "recordingmessages.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -108,6 +112,74 @@ bool anyWindowShown()
                        [](const QWidget *w) { return w->isVisible(); });
 }
 
+void makeFiles(const QString &folder, int count, const QString &pattern)
+{
+    for (int i = 0; i < count; ++i)
+        makeFile(folder + "/" + pattern.arg(i, 5, 10, QLatin1Char('0')));
+}
+
+// A clock for the run's progress that moves on by step milliseconds at every reading, so that
+// whether a run counts as long depends on how many items it has, not on the machine's speed.
+ui::RunProgress::Clock steppingClock(qint64 step)
+{
+    auto now = std::make_shared<qint64>(0);
+    return [now, step] { return *now += step; };
+}
+
+QProgressBar *progressIndicator(QWidget *window)
+{
+    return control<QProgressBar>(window, "prgProgress");
+}
+
+QString accessibleName(QWidget *widget)
+{
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(widget);
+    return face ? face->text(QAccessible::Name) : QStringLiteral("(no interface)");
+}
+
+void postClick(QWidget *widget)
+{
+    const QPointF centre = QRectF(widget->rect()).center();
+    const QPointF global = widget->mapToGlobal(centre);
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                        Qt::LeftButton, Qt::LeftButton, {}));
+    QCoreApplication::postEvent(widget, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                        Qt::LeftButton, Qt::NoButton, {}));
+}
+
+void postKey(QWidget *widget, Qt::Key key)
+{
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyPress, key, {}, " "));
+    QCoreApplication::postEvent(widget, new QKeyEvent(QEvent::KeyRelease, key, {}, " "));
+}
+
+// What the user (or something on the user's behalf) does while a run is under way.
+void actDuringRun(const QString &action, QWidget *window)
+{
+    auto *setCase = control<QPushButton>(window, "Command1");
+    auto *autoClose = control<QCheckBox>(window, "chkResults");
+    if (action == "queued click on Set Case")
+        QMetaObject::invokeMethod(setCase, &QAbstractButton::click, Qt::QueuedConnection);
+    else if (action == "mouse click on Set Case")
+        postClick(setCase);
+    else if (action == "Space on Set Case")
+        postKey(setCase, Qt::Key_Space);
+    else if (action == "Tab on Set Case")
+        postKey(setCase, Qt::Key_Tab);
+    else if (action == "Space on Auto Close")
+        postKey(autoClose, Qt::Key_Space);
+    else if (action == "queued click on Auto Close")
+        QMetaObject::invokeMethod(autoClose, &QAbstractButton::click, Qt::QueuedConnection);
+    else if (action == "close box")
+        QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
+    else if (action == "queued close")
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+    else if (action == "Alt+X")
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    else
+        qFatal("no action %s", qPrintable(action));
+}
+
 int aboutWindowCount()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -143,6 +215,19 @@ private slots:
     void closeDuringRunWaitsForTheRun();
     void failedStepShowsItsMessageThroughTheService();
 
+    void runRenamesEachItemOnceAndRereadsEachListOnce();
+    void inputDuringRunTakesEffectAfterIt_data();
+    void inputDuringRunTakesEffectAfterIt();
+    void progressShowsOnlyOnLongRunsAndCountsEveryItem_data();
+    void progressShowsOnlyOnLongRunsAndCountsEveryItem();
+    void failedStepsShowOneMessageEachInOrderBesideTheProgress();
+
+    void everyControlHasItsAccessibleName_data();
+    void everyControlHasItsAccessibleName();
+    void listsDescribeTheFolderTheyList();
+    void keyboardAloneRunsSetCaseAndOpensAbout();
+    void iconIsSharpAtEverySize();
+
     void aboutTwiceShowsOneWindow();
     void aboutIsReachableByKeyboard();
     void aboutWindowTexts();
@@ -162,6 +247,7 @@ private:
     QString m_settingsFolder;
     QString m_startDirectory;
     std::unique_ptr<runtime::NativeFileSystem> m_files;
+    std::unique_ptr<CountingFileSystem> m_counting;
     std::unique_ptr<runtime::QSettingsStore> m_settings;
     RecordingMessages m_messages;
 };
@@ -182,6 +268,7 @@ void TestFrmMain::init()
     makeFolder(m_settingsFolder);
     QVERIFY(QDir::setCurrent(m_work));
     m_files = std::make_unique<runtime::NativeFileSystem>();
+    m_counting = std::make_unique<CountingFileSystem>(*m_files);
     m_settings = std::make_unique<runtime::QSettingsStore>(m_settingsFolder);
     m_messages = RecordingMessages();
 }
@@ -195,13 +282,14 @@ void TestFrmMain::cleanup()
     QVERIFY(!frmAbout);
     QVERIFY(QDir::setCurrent(m_startDirectory));
     m_settings.reset();
+    m_counting.reset();
     m_files.reset();
     m_temp.reset();
 }
 
 void TestFrmMain::open()
 {
-    ui::startProgram(*m_files, *m_settings, m_messages);
+    ui::startProgram(*m_counting, *m_settings, m_messages);
     QVERIFY(frmMain);
     QVERIFY(QTest::qWaitForWindowExposed(frmMain));
     frmMain->activateWindow();
@@ -237,7 +325,6 @@ void TestFrmMain::opensWithDesignValuesOnWorkingDirectory()
     QCOMPARE(frmMain->windowTitle(), QStringLiteral("    Namesmith"));
     QCOMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
     QVERIFY(!frmMain->windowIcon().isNull());
-    QCOMPARE(frmMain->windowIcon().availableSizes(), QList<QSize>({{16, 16}, {32, 32}}));
 
     QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->text(), QStringLiteral("Files"));
     QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->text(), QStringLiteral("Folders"));
@@ -268,13 +355,14 @@ void TestFrmMain::opensWithDesignValuesOnWorkingDirectory()
 }
 
 // Every control lies inside the client area, and every caption fits its control in the font
-// the platform gives it.
+// the platform gives it. The progress indication of long runs is there too, hidden.
 void TestFrmMain::layoutFitsTheClientArea()
 {
     open();
     QWidget *client = frmMain->centralWidget();
     const QWidgetList controls = client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
-    QCOMPARE(controls.size(), 9);
+    QCOMPARE(controls.size(), 10);
+    QVERIFY(!progressIndicator(frmMain)->isVisible());
     for (QWidget *a : controls) {
         QVERIFY2(client->rect().contains(a->geometry()), qPrintable(a->objectName()));
         if (auto *button = qobject_cast<QAbstractButton *>(a)) {
@@ -472,7 +560,7 @@ void TestFrmMain::closeDuringRunWaitsForTheRun()
     QVERIFY2(shownDuringRun, "the close waited for the run");
     QCOMPARE(m_messages.messages.size(), size_t(1));
     QVERIFY2(namesOnDisk(m_work).contains("sub"), "the run went on after the message");
-    QVERIFY(!frmMain);
+    QTRY_VERIFY(!frmMain);
     QVERIFY(!anyWindowShown());
     QCOMPARE(storedText("Lower"), QStringLiteral("True"));
 }
@@ -488,6 +576,346 @@ void TestFrmMain::failedStepShowsItsMessageThroughTheService()
     QCOMPARE(m_messages.messages[0].buttons, 0);
     QVERIFY(namesOnDisk(m_work).contains("ReadMe.TXT"));
     QVERIFY(frmMain && frmMain->isVisible());
+}
+
+// The work of a run is linear: one rename per file and per subfolder, one enumeration, and one
+// re-read of each list at the end, also when the run is long enough to show its progress.
+void TestFrmMain::runRenamesEachItemOnceAndRereadsEachListOnce()
+{
+    makeFiles(m_work, 3000, "Report %1.TXT");
+    open();
+    frmMain->setProgressClock(steppingClock(100));
+    int dir1Rereads = 0;
+    int file1Rereads = 0;
+    connect(control<DirListBox>(frmMain, "Dir1")->model(), &QAbstractItemModel::modelReset,
+            [&] { ++dir1Rereads; });
+    connect(control<FileListBox>(frmMain, "File1")->model(), &QAbstractItemModel::modelReset,
+            [&] { ++file1Rereads; });
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QStringList expected = {"ReadMe.TXT", "Other.Doc", m_work + "/MixedCase", m_work + "/Sub"};
+    for (int i = 0; i < 3000; ++i)
+        expected << QString("Report %1.TXT").arg(i, 5, 10, QLatin1Char('0'));
+    expected.sort();
+    QStringList renamed = m_counting->renamed;
+    renamed.sort();
+    QCOMPARE(renamed, expected);
+    QCOMPARE(m_counting->enumerations, 1);
+    QCOMPARE(dir1Rereads, 1);
+    QCOMPARE(file1Rereads, 1);
+    QCOMPARE(control<FileListBox>(frmMain, "File1")->names().size(), 3002);
+    QCOMPARE(control<FileListBox>(frmMain, "File1")->names().first(), QStringLiteral("other.doc"));
+    QVERIFY(m_messages.messages.empty());
+}
+
+void TestFrmMain::inputDuringRunTakesEffectAfterIt_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("queued click() on Set Case") << "queued click on Set Case"
+                                                << "second run";
+    QTest::newRow("mouse click on Set Case") << "mouse click on Set Case"
+                                             << "second run";
+    QTest::newRow("Space on Set Case") << "Space on Set Case"
+                                       << "second run";
+    QTest::newRow("Tab on Set Case") << "Tab on Set Case"
+                                     << "focus on the folder list";
+    QTest::newRow("Space on Auto Close") << "Space on Auto Close"
+                                         << "Auto Close checked";
+    QTest::newRow("queued click() on Auto Close") << "queued click on Auto Close"
+                                                  << "Auto Close checked";
+    QTest::newRow("close box") << "close box"
+                               << "closed";
+    QTest::newRow("queued close()") << "queued close"
+                                    << "closed";
+    QTest::newRow("Alt+X") << "Alt+X"
+                           << "closed";
+}
+
+// The run lets the event loop paint its windows, so whatever the user does meanwhile is
+// delivered during the run unless the window holds it back. Each action is made early in a
+// long run; at the run's last step (the file list's re-read) none of it has had an effect,
+// and afterwards it has.
+void TestFrmMain::inputDuringRunTakesEffectAfterIt()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, effect);
+    makeFiles(m_work, 60, "Item %1.TXT");
+    open();
+    frmMain->setProgressClock(steppingClock(100));
+    QPointer<ui::FrmMain> window = frmMain;
+    auto *autoClose = control<CheckBox>(frmMain, "chkResults");
+
+    QObject probe;
+    bool acted = false;
+    bool eventLoopRan = false;
+    m_counting->onRename = [&](qsizetype renames) {
+        if (renames != 10 || acted)
+            return;
+        acted = true;
+        QMetaObject::invokeMethod(
+            &probe, [&] { eventLoopRan = true; }, Qt::QueuedConnection);
+        actDuringRun(action, window);
+    };
+    struct
+    {
+        bool seen = false;
+        bool shown = false;
+        bool indicatorShown = false;
+        int enumerations = 0;
+        qint16 autoClose = -1;
+        QString focus;
+    } atRunEnd;
+    connect(control<FileListBox>(frmMain, "File1")->model(), &QAbstractItemModel::modelReset, [&] {
+        if (atRunEnd.seen)
+            return;
+        atRunEnd = {true,
+                    window && window->isVisible() && frmMain == window,
+                    progressIndicator(window)->isVisible(),
+                    m_counting->enumerations,
+                    autoClose->Value(),
+                    QApplication::focusWidget()->objectName()};
+    });
+
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QVERIFY(acted);
+    QVERIFY2(eventLoopRan, "the run let the event loop run after the action");
+    QVERIFY(atRunEnd.seen);
+    QVERIFY2(atRunEnd.indicatorShown, "the run was long enough to show its progress");
+    QVERIFY2(atRunEnd.shown, "the window was still open at the run's last step");
+    QCOMPARE(atRunEnd.enumerations, 1);
+    QCOMPARE(atRunEnd.autoClose, qint16(0));
+    QCOMPARE(atRunEnd.focus, QStringLiteral("Command1"));
+    QCOMPARE(m_counting->renamed.size(), 64);
+    QVERIFY(m_messages.messages.empty());
+
+    if (effect == "second run") {
+        QTRY_COMPARE(m_counting->enumerations, 2);
+        QCOMPARE(m_counting->renamed.size(), 128);
+        QVERIFY(window && window->isVisible());
+    } else if (effect == "focus on the folder list") {
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Dir1"));
+    } else if (effect == "Auto Close checked") {
+        QTRY_COMPARE(autoClose->Value(), qint16(1));
+        QVERIFY2(window && window->isVisible(), "the run did not see Auto Close checked");
+    } else {
+        QTRY_VERIFY(!frmMain);
+        QVERIFY(!anyWindowShown());
+        QCOMPARE(storedText("Files"), QStringLiteral("1"));
+    }
+    QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
+}
+
+void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem_data()
+{
+    QTest::addColumn<qint64>("clockStep"); // milliseconds per reading of the clock
+    QTest::addColumn<int>("filesAddedLater");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("halfway"); // text after the 20th rename
+    QTest::addColumn<QString>("atEnd");
+    // 42 files and 2 subfolders.
+    QTest::newRow("long run") << qint64(100) << 0 << true << "20 of 44"
+                              << "44 of 44";
+    QTest::newRow("short run: never shown") << qint64(0) << 0 << false << ""
+                                            << "44 of 44";
+    QTest::newRow("files added after the list was read") << qint64(100) << 5 << true << "20 of 44"
+                                                         << "49 of 49";
+}
+
+void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem()
+{
+    QFETCH(qint64, clockStep);
+    QFETCH(int, filesAddedLater);
+    QFETCH(bool, shown);
+    QFETCH(QString, halfway);
+    QFETCH(QString, atEnd);
+    makeFiles(m_work, 40, "Item %1.TXT");
+    open();
+    makeFiles(m_work, filesAddedLater, "Later %1.TXT");
+    frmMain->setProgressClock(steppingClock(clockStep));
+    QProgressBar *indicator = progressIndicator(frmMain);
+    bool everShown = false;
+    QString textHalfway;
+    m_counting->onRename = [&](qsizetype renames) {
+        everShown = everShown || indicator->isVisible();
+        if (renames == 20 && indicator->isVisible())
+            textHalfway = indicator->text();
+    };
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QCOMPARE(everShown, shown);
+    QCOMPARE(textHalfway, halfway);
+    QVERIFY2(!indicator->isVisible(), "the indication goes at the run's end");
+    QCOMPARE(indicator->text(), atEnd);
+    QCOMPARE(m_counting->renamed.size(), 44 + filesAddedLater);
+}
+
+// Each failed rename gets its own message box, in the order of the failures, while the
+// progress indication stays up.
+void TestFrmMain::failedStepsShowOneMessageEachInOrderBesideTheProgress()
+{
+    for (const char *name : {"A.TXT", "a.txt", "B.TXT", "b.txt", "C.TXT", "c.txt"})
+        makeFile(m_work + "/" + name);
+    makeFolder(m_work + "/TAKEN");
+    makeFolder(m_work + "/taken");
+    const QStringList failing = {"A.TXT", "B.TXT", "C.TXT", m_work + "/TAKEN"};
+    open();
+    frmMain->setProgressClock(steppingClock(1000));
+    QProgressBar *indicator = progressIndicator(frmMain);
+    QStringList failedAtMessage;
+    bool indicatorBesideEveryMessage = true;
+    m_messages.onMessage = [&] {
+        failedAtMessage << m_counting->renamed.last();
+        indicatorBesideEveryMessage = indicatorBesideEveryMessage && indicator->isVisible();
+    };
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+
+    QStringList expected;
+    for (const QString &name : m_counting->renamed) {
+        if (failing.contains(name))
+            expected << name;
+    }
+    QCOMPARE(expected.size(), 4);
+    QCOMPARE(failedAtMessage, expected);
+    QCOMPARE(m_messages.messages.size(), size_t(4));
+    for (const RecordingMessages::Message &message : m_messages.messages) {
+        QCOMPARE(message.title, QStringLiteral("Error 58"));
+        QCOMPARE(message.prompt, QStringLiteral("Namesmith will ignore the error."));
+    }
+    QVERIFY(indicatorBesideEveryMessage);
+    QVERIFY(!indicator->isVisible());
+    QCOMPARE(indicator->text(), QStringLiteral("12 of 12"));
+}
+
+void TestFrmMain::everyControlHasItsAccessibleName_data()
+{
+    QTest::addColumn<bool>("about");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const std::pair<const char *, const char *> main[] = {
+        {"Dir1", "Folder list"},      {"File1", "File list"},
+        {"chkFiles", "Files"},        {"chkFolders", "Folders"},
+        {"chkResults", "Auto Close"}, {"optLower", "Lower Case"},
+        {"optUpper", "Upper Case"},   {"Command1", "Set Case"},
+        {"cmdExit", "Exit"},          {"prgProgress", "Set Case progress"},
+    };
+    for (const auto &[control, name] : main)
+        QTest::addRow("main %s", control) << false << control << name;
+    QTest::newRow("about Label2") << true << "Label2"
+                                  << "Namesmith";
+    QTest::newRow("about Label3") << true << "Label3"
+                                  << "Version 1.0.15";
+    QTest::newRow("about Label1") << true << "Label1" << ui::aboutUsageText();
+    QTest::newRow("about Command1") << true << "Command1"
+                                    << "OK";
+}
+
+// What a screen reader is told, read through the accessibility interface Qt gives it.
+void TestFrmMain::everyControlHasItsAccessibleName()
+{
+    QFETCH(bool, about);
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    open();
+    if (about)
+        showAbout();
+    QWidget *window = about ? static_cast<QWidget *>(frmAbout) : frmMain;
+    QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
+    QCOMPARE(accessibleName(window),
+             about ? QStringLiteral("About Namesmith") : QStringLiteral("    Namesmith"));
+    // No control is left out of the table.
+    const QWidget *parent = about ? window : frmMain->centralWidget();
+    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(!accessibleName(child).trimmed().isEmpty(), qPrintable(child->objectName()));
+}
+
+void TestFrmMain::listsDescribeTheFolderTheyList()
+{
+    open();
+    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    auto *file1 = control<FileListBox>(frmMain, "File1");
+    const auto description = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
+    QVERIFY(description(dir1).contains(QDir::toNativeSeparators(m_work)));
+    QCOMPARE(description(file1), "Files in " + QDir::toNativeSeparators(m_work));
+    clickRow(dir1, int(shownNames(dir1).indexOf("Sub")));
+    QVERIFY(description(dir1).contains(QDir::toNativeSeparators(m_work + "/Sub")));
+    QCOMPARE(description(file1), "Files in " + QDir::toNativeSeparators(m_work + "/Sub"));
+}
+
+// Tab, Space and Enter reach everything: the options, the run, the menu's About item and the
+// About window's OK.
+void TestFrmMain::keyboardAloneRunsSetCaseAndOpensAbout()
+{
+    open();
+    const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+    };
+    press(Qt::Key_Tab); // folder list
+    press(Qt::Key_Tab); // Files
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("chkFiles"));
+    press(Qt::Key_Space);
+    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->Value(), qint16(0));
+    for (int i = 0; i < 6; ++i) // Folders, Auto Close, file list, E&xit, Lower Case, Upper Case
+        press(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("optUpper"));
+    press(Qt::Key_Space);
+    QVERIFY(control<OptionButton>(frmMain, "optUpper")->Value());
+    QVERIFY(!control<OptionButton>(frmMain, "optLower")->Value());
+    press(Qt::Key_Tab); // back to Set Case
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
+    press(Qt::Key_Space);
+    QCOMPARE(namesOnDisk(m_work), QStringList({"MIXEDCASE", "Other.Doc", "ReadMe.TXT", "SUB"}));
+
+    press(Qt::Key_Alt);
+    QTest::keyClick(frmMain->menuBar(), Qt::Key_Return);
+    QVERIFY(frmAbout);
+    QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
+    frmAbout->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frmAbout));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(frmAbout, "Command1"));
+    press(Qt::Key_Space);
+    QVERIFY(!frmAbout->isVisible());
+    QVERIFY(frmMain->isVisible());
+}
+
+// The two pixel images at their own sizes, the drawing at every other, also at the screen's
+// scale: nothing is a blown-up 32-pixel image on a high-DPI screen.
+void TestFrmMain::iconIsSharpAtEverySize()
+{
+    open();
+    const QIcon icon = frmMain->windowIcon();
+    for (int size : {16, 32}) {
+        const QImage own = QImage(QString(":/icons/namesmith-%1.png").arg(size))
+                               .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QCOMPARE(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(own.format()), own);
+    }
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2")
+        QCOMPARE(frmMain->devicePixelRatio(), 2.0);
+    const qreal ratio = frmMain->devicePixelRatio();
+    for (const QSize &logical : {QSize(32, 32), QSize(48, 48)}) {
+        const QSize pixels = (QSizeF(logical) * ratio).toSize();
+        QImageReader reader(":/icons/namesmith.svg");
+        reader.setScaledSize(pixels);
+        const QImage drawing = reader.read().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(!drawing.isNull(), "Qt's SVG image plugin is installed");
+        if (pixels == QSize(32, 32))
+            continue; // the pixel image's own size, compared above
+        const QImage shown =
+            icon.pixmap(logical, ratio).toImage().convertToFormat(drawing.format());
+        QCOMPARE(shown.size(), pixels);
+        int differing = 0;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x)
+                differing += qAbs(qAlpha(shown.pixel(x, y)) - qAlpha(drawing.pixel(x, y))) > 16 ||
+                             qAbs(qRed(shown.pixel(x, y)) - qRed(drawing.pixel(x, y))) > 16;
+        }
+        QVERIFY2(differing == 0, qPrintable(QString("%1 pixels differ from the drawing at %2")
+                                                .arg(differing)
+                                                .arg(pixels.width())));
+    }
 }
 
 void TestFrmMain::aboutTwiceShowsOneWindow()

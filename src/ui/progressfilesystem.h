@@ -1,0 +1,31 @@
+#pragma once
+
+#include "filesystem.h"
+
+namespace ui {
+
+class RunProgress;
+
+// The file operations of one Set Case run, passed through unchanged, with each name the
+// enumeration gives counted as a file reached. Counting here keeps the run free of anything
+// that only the window needs.
+class ProgressFileSystem : public runtime::FileSystem
+{
+public:
+    ProgressFileSystem(runtime::FileSystem &files, RunProgress &progress);
+
+    void SetWorkingDirectory(const QString &path) override;
+    QString GetWorkingDirectory() override;
+    QString FindFirstEntry(const QString &pattern, int attributes) override;
+    QString FindNextEntry() override;
+    void RenameItem(const QString &oldName, const QString &newName) override;
+    bool IsOwnExecutable(const QString &bareName) override;
+
+private:
+    QString counted(QString name);
+
+    runtime::FileSystem &m_files;
+    RunProgress &m_progress;
+};
+
+} // namespace ui

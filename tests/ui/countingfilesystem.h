@@ -1,0 +1,43 @@
+#pragma once
+
+#include "filesystem.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// Passes every file operation to the real one and keeps count of the calls that matter for a
+// run's cost: enumerations started and renames, with the old name of each rename in order.
+// onRename runs after each rename that succeeded, with the number of renames so far.
+class CountingFileSystem : public runtime::FileSystem
+{
+public:
+    explicit CountingFileSystem(runtime::FileSystem &files) : m_files(files) {}
+
+    void SetWorkingDirectory(const QString &path) override { m_files.SetWorkingDirectory(path); }
+    QString GetWorkingDirectory() override { return m_files.GetWorkingDirectory(); }
+    QString FindFirstEntry(const QString &pattern, int attributes) override
+    {
+        ++enumerations;
+        return m_files.FindFirstEntry(pattern, attributes);
+    }
+    QString FindNextEntry() override { return m_files.FindNextEntry(); }
+    void RenameItem(const QString &oldName, const QString &newName) override
+    {
+        renamed << oldName;
+        m_files.RenameItem(oldName, newName);
+        if (onRename)
+            onRename(renamed.size());
+    }
+    bool IsOwnExecutable(const QString &bareName) override
+    {
+        return m_files.IsOwnExecutable(bareName);
+    }
+
+    int enumerations = 0;
+    QStringList renamed;
+    std::function<void(qsizetype)> onRename;
+
+private:
+    runtime::FileSystem &m_files;
+};
