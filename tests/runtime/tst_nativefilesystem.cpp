@@ -136,6 +136,7 @@ private slots:
     void ownExecutable_data();
     void ownExecutable();
     void caseKnowledgeFollowsTheFolder();
+    void caseKnowledgeOfAPathIsCheckedAgainBeforeAClash();
 
 private:
     // A fresh folder in the place, or a skip when the place is not there.
@@ -571,6 +572,34 @@ void TestNativeFileSystem::caseKnowledgeFollowsTheFolder()
     QCOMPARE(sensitive->listing(),
              (QByteArrayList{"d:SUB", "f:ONE=1", "f:README=u", "f:readme=l"}));
     QCOMPARE(insensitive->listing(), (QByteArrayList{"d:SUB", "f:ONE=1", "f:two=2"}));
+}
+
+// A USB stick swapped for another under the same mount path: what the first volume showed
+// about case must not turn case-only renames on the second into clashes. A symbolic link
+// moved from one folder to the other stands for the remount.
+void TestNativeFileSystem::caseKnowledgeOfAPathIsCheckedAgainBeforeAClash()
+{
+    const std::unique_ptr<TempFolder> sensitive = folderIn(Place::Temp);
+    const std::unique_ptr<TempFolder> insensitive = folderIn(Place::Exfat);
+    if (!insensitive)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY(sensitive);
+    QVERIFY2(sensitive->create({"d:Sub"}), qPrintable(sensitive->error()));
+    QVERIFY2(insensitive->create({"d:NEWDIR", "f:Other=o"}), qPrintable(insensitive->error()));
+    QTemporaryDir linkPlace;
+    const QString mountPath = linkPlace.filePath(QStringLiteral("stick"));
+    QVERIFY(QFile::link(sensitive->path(), mountPath));
+
+    NativeFileSystem files;
+    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(joinPath(mountPath, QStringLiteral("Sub")),
+                                                 joinPath(mountPath, QStringLiteral("sub"))));
+    QVERIFY(QFile::remove(mountPath));
+    QVERIFY(QFile::link(insensitive->path(), mountPath));
+    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(joinPath(mountPath, QStringLiteral("NEWDIR")),
+                                                 joinPath(mountPath, QStringLiteral("newdir"))));
+
+    QCOMPARE(sensitive->listing(), (QByteArrayList{"d:sub"}));
+    QCOMPARE(insensitive->listing(), (QByteArrayList{"d:newdir", "f:Other=o"}));
 }
 
 QTEST_APPLESS_MAIN(TestNativeFileSystem)

@@ -135,6 +135,11 @@ void NativeFileSystem::Platform::renameDirectly(const QByteArray &folder, const 
     const int error = posix::renameNoReplace(folder + oldName, folder + newName, m_folder.support);
     if (error == 0)
         return;
+    // What was learnt about the folder may be stale: another volume can have been mounted at
+    // the same path since. Before a case-only rename is called a clash, ask once more.
+    if (error == EEXIST && m_folder.folderCase == posix::FolderCase::Sensitive &&
+        equalIgnoringCase(decodeName(oldName), decodeName(newName)))
+        m_folder.folderCase = posix::probeFolderCase(folder, oldName);
     // The new name can find the item itself where case is ignored in ways beyond ours.
     if (error == EEXIST && m_folder.folderCase != posix::FolderCase::Sensitive &&
         (m_folder.folderCase == posix::FolderCase::Insensitive ||
