@@ -36,6 +36,12 @@ int renameWithFlag(const char *from, const char *to)
 #endif
 }
 
+bool isFolder(const char *path)
+{
+    struct stat status;
+    return ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 bool refusesFlag(int error)
 {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == ENOTSUP;
@@ -47,17 +53,23 @@ bool refusesFlag(int error)
 // and the rename would be replaced. That window is the residual risk of such file systems
 // (FUSE ones such as exFAT), and it needs another program writing the same name at the same
 // instant.
-int renameWithoutFlag(const char *from, const char *to)
+int renameWithoutFlag(const char *from, const char *to, NoReplaceSupport &support)
 {
-    if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
-        if (::unlink(from) == 0)
-            return 0;
-        const int error = errno;
-        ::unlink(to);
-        return error;
+    if (!support.linkRefused) {
+        if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
+            if (::unlink(from) == 0)
+                return 0;
+            const int error = errno;
+            ::unlink(to);
+            return error;
+        }
+        if (errno == EEXIST)
+            return EEXIST;
+        // Folders never take a second name, so only a file's refusal says the file system
+        // has no hard links.
+        if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP)
+            support.linkRefused = !isFolder(from);
     }
-    if (errno == EEXIST)
-        return EEXIST;
     struct stat status;
     if (::lstat(to, &status) == 0)
         return EEXIST;
@@ -78,7 +90,7 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to, NoReplaceSuppo
             return error;
         support.flagRefused = true;
     }
-    return renameWithoutFlag(from.constData(), to.constData());
+    return renameWithoutFlag(from.constData(), to.constData(), support);
 }
 
 } // namespace runtime::posix

@@ -5,10 +5,12 @@
 namespace runtime::posix {
 
 // What one folder's file system has shown about renaming without replacing. Where it refuses
-// the no-replace flag, later renames there go straight to the fallback.
+// the no-replace flag, later renames there go straight to the fallback, and where it has no
+// hard links, the fallback goes straight to its lookup.
 struct NoReplaceSupport
 {
     bool flagRefused = false;
+    bool linkRefused = false;
 };
 
 // Renames the item at path `from` to path `to` unless some item already answers to `to`.
