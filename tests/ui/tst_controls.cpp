@@ -2,6 +2,7 @@
 #include "dirlistbox.h"
 #include "filelistbox.h"
 #include "messageboxservice.h"
+#include "namecodec.h"
 #include "optionbutton.h"
 #include "runtimeerror.h"
 
@@ -14,7 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using runtime::RuntimeError;
 using namespace runtime::controls;
@@ -78,6 +82,7 @@ private slots:
     void fileListShowsSortedPlainFiles();
     void fileListRefreshShowsNewNames();
     void fileListKeepsFilesWhenPathFails();
+    void listsOpenOnAWorkingDirectoryThatIsNotUtf8();
 
     void messageBoxShowsPromptAndTitleVerbatim();
     void messageBoxRefusesOtherButtonValues();
@@ -377,6 +382,22 @@ void TestControls::fileListRefreshShowsNewNames()
     list.setPath(m_root + "/top/Beta");
     QCOMPARE(list.Path(), m_root + "/top/Beta");
     QVERIFY(list.names().isEmpty());
+}
+
+// Regression: the file list once took Qt's own decoding of the working directory, which turns
+// such bytes into U+FFFD and so names a folder that does not exist; the program ended at start.
+void TestControls::listsOpenOnAWorkingDirectoryThatIsNotUtf8()
+{
+    const QByteArray folder = QFile::encodeName(m_root) + "/Caf\xe9";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(::close(::open((folder + "/Menu.TXT").constData(), O_CREAT | O_WRONLY, 0644)) == 0);
+    QVERIFY(::chdir(folder.constData()) == 0);
+
+    DirListBox folders;
+    FileListBox files;
+    QCOMPARE(folders.Path(), runtime::decodeName(folder));
+    QCOMPARE(files.Path(), runtime::decodeName(folder));
+    QCOMPARE(files.names(), QStringList({"Menu.TXT"}));
 }
 
 void TestControls::fileListKeepsFilesWhenPathFails()

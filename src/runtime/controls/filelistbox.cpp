@@ -2,39 +2,11 @@
 
 #include "folderlisting.h"
 #include "namelistmodel.h"
+#include "workingdirectory.h"
 
-#include <QCollator>
-#include <QDir>
-
-#include <algorithm>
+#include <iterator>
 
 namespace runtime::controls {
-
-namespace {
-
-// Sorted as a person reads a listing: by the platform's collation, numbers by value. Sort
-// keys are made once per name, so sorting costs one key per name plus cheap key compares.
-QStringList sortedNames(const std::vector<QString> &names)
-{
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<std::pair<QCollatorSortKey, QString>> keyed;
-    keyed.reserve(names.size());
-    for (const QString &name : names)
-        keyed.emplace_back(collator.sortKey(name), name);
-    std::sort(keyed.begin(), keyed.end(), [](const auto &a, const auto &b) {
-        const int order = a.first.compare(b.first);
-        return order != 0 ? order < 0 : a.second < b.second;
-    });
-    QStringList sorted;
-    sorted.reserve(qsizetype(keyed.size()));
-    for (auto &entry : keyed)
-        sorted.append(std::move(entry.second));
-    return sorted;
-}
-
-} // namespace
 
 FileListBox::FileListBox(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
 {
@@ -43,12 +15,16 @@ FileListBox::FileListBox(QWidget *parent) : QListView(parent), m_model(new NameL
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setPath(QDir::currentPath());
+    // Through the runtime's own decoding, so that a folder name that is not UTF-8 opens.
+    setPath(currentWorkingDirectory());
 }
 
 void FileListBox::setPath(const QString &path)
 {
-    m_model->setNames(sortedNames(listFolder(path, EntryKind::PlainFile)));
+    std::vector<QString> names = listFolder(path, EntryKind::PlainFile);
+    m_order.sort(names);
+    m_model->setNames(
+        QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end())));
     m_path = path;
 }
 

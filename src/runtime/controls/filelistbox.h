@@ -1,5 +1,7 @@
 #pragma once
 
+#include "nameorder.h"
+
 #include <QListView>
 
 namespace runtime::controls {
@@ -7,8 +9,8 @@ namespace runtime::controls {
 class NameListModel;
 
 // The file list: the names of the plain files of one folder (no folders, hidden or special
-// files), sorted. One light model behind a uniform-row view, so a folder of a hundred
-// thousand files shows at once. The program never reads the entries; they are for the user.
+// files), in the folder list's order. One light model behind a uniform-row view, so a folder of a
+// hundred thousand files shows at once. The program never reads the entries; they are for the user.
 class FileListBox : public QListView
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     const QStringList &names() const;
 
 private:
+    NameOrder m_order;
     QString m_path;
     NameListModel *m_model;
 };
