@@ -150,6 +150,7 @@ QByteArray encodeName(const QString &text)
 
 bool isRepresentableName(const QString &text)
 {
+    bool escaped = false;
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text[i].unicode();
@@ -157,12 +158,16 @@ bool isRepresentableName(const QString &text)
             return false;
         if (QChar::isHighSurrogate(unit) && i + 1 < size && text[i + 1].isLowSurrogate()) {
             ++i;
-        } else if (QChar::isSurrogate(unit) &&
-                   (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF)) {
-            return false;
+        } else if (QChar::isSurrogate(unit)) {
+            if (unit < EscapeBase + 0x80 || unit > EscapeBase + 0xFF)
+                return false;
+            escaped = true;
         }
     }
-    return true;
+    // Escaped bytes that together spell valid UTF-8 would encode to the same name as the
+    // character they spell, so two texts would name one item: only decodeName's own form of a
+    // name is accepted.
+    return !escaped || decodeName(encodeName(text)) == text;
 }
 
 } // namespace runtime

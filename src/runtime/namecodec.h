@@ -11,9 +11,10 @@ namespace runtime {
 QString decodeName(const QByteArray &bytes);
 QByteArray encodeName(const QString &text);
 
-// False for text that no decoded name can hold: a U+0000, or a lone surrogate outside the
-// escapes U+DC80..U+DCFF. Its encoding would cut the name short or spell another name's
-// bytes, so the file operations refuse such text rather than touch the item it would name.
+// False for text that no decoded name can hold: a U+0000, a lone surrogate outside the
+// escapes U+DC80..U+DCFF, or escapes whose bytes spell valid UTF-8. Its encoding would cut the name
+// short or spell another name's bytes, so the file operations refuse such text rather than touch
+// the item it would name.
 bool isRepresentableName(const QString &text);
 
 } // namespace runtime

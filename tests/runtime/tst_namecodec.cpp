@@ -150,6 +150,9 @@ void TestNameCodec::refusesTextNoNameCanHold_data()
     QTest::newRow("high surrogate before a letter") << units({0xD800, 'a'}) << false;
     QTest::newRow("low surrogate below the escapes") << units({0xDC7F}) << false;
     QTest::newRow("low surrogate above the escapes") << units({0xDD00}) << false;
+    // The bytes of these escapes are the UTF-8 of "ä": this text and "ä" would name one item.
+    QTest::newRow("escapes that spell valid UTF-8") << units({'a', 0xDCC3, 0xDCA4}) << false;
+    QTest::newRow("escapes that spell no character") << units({'a', 0xDCC3, 0xDCC3}) << true;
 }
 
 void TestNameCodec::refusesTextNoNameCanHold()
