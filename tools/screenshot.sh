@@ -27,8 +27,11 @@ program=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# A folder like one a user would open: a few files and subfolders in mixed case.
-sample="$scratch/Photos 2024"
+# A folder like one a user would open: a few files and subfolders in mixed case. It lies
+# right under /tmp, so that the folder list shows its whole path and no random scratch name.
+sample="/tmp/Photos 2024"
+mkdir "$sample" || { echo "$sample is in the way; remove it first" >&2; exit 1; }
+trap 'rm -rf "$scratch" "$sample"' EXIT
 mkdir -p "$sample/Holiday" "$sample/Family" "$sample/RAW Files"
 touch "$sample/IMG_0001.JPG" "$sample/IMG_0002.JPG" "$sample/Beach Walk.jpg" \
     "$sample/Notes.TXT" "$sample/ReadMe.md"
