@@ -133,6 +133,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 # dpkg-shlibdeps names the exact runtime packages of the libraries the binary links.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window icon's scalable image is read by Qt's SVG plugins, which are loaded at run time
+# and so are invisible to shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_NAMESMITH_SANITIZE ${NAMESMITH_SANITIZE})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpackprojectconfig.cmake)
 include(CPack)

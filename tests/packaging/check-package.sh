@@ -83,7 +83,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 depends=$(field Depends)
 echo "Depends: $depends"
 # The Gui library comes with Widgets; it is listed only once the binary calls it directly.
-for lib in libqt6core6 libqt6widgets6; do
+for lib in libqt6core6 libqt6widgets6 libqt6svg6; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends does not name $lib"
 done
 
