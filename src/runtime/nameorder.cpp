@@ -28,22 +28,24 @@ NameOrder::NameOrder() : m_collator(collationLocale())
 void NameOrder::sort(std::vector<QString> &names) const
 {
     // One sort key per name instead of a collation per comparison: a refresh of a folder of
-    // ten thousand entries would otherwise spend more on sorting than on reading it.
-    struct Keyed
-    {
-        QCollatorSortKey key;
-        QString name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(names.size());
-    for (QString &name : names)
-        keyed.push_back({m_collator.sortKey(name), std::move(name)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.name < b.name;
+    // ten thousand entries would otherwise spend more on sorting than on reading it. The
+    // indexes are sorted, not the keys, since a key is copied (not moved) when sorted.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(names.size());
+    for (const QString &name : names)
+        keys.push_back(m_collator.sortKey(name));
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const int byKey = keys[a].compare(keys[b]);
+        return byKey != 0 ? byKey < 0 : names[a] < names[b];
     });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        names[i] = std::move(keyed[i].name);
+    std::vector<QString> sorted;
+    sorted.reserve(names.size());
+    for (const size_t i : order)
+        sorted.push_back(std::move(names[i]));
+    names = std::move(sorted);
 }
 
 } // namespace runtime
