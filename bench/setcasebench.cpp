@@ -235,9 +235,9 @@ int main(int argc, char *argv[])
     // (for a profiler); the full table is the one to quote.
     const QStringList arguments = app.arguments();
     std::vector<Case> cases{{Items::Files, 1000, 9},
-                            {Items::Files, 10000, 7},
+                            {Items::Files, 10000, 11},
                             {Items::Files, 100000, 5},
-                            {Items::Folders, 10000, 7}};
+                            {Items::Folders, 10000, 15}};
     if (arguments.contains(QStringLiteral("--quick")))
         cases = {{Items::Files, 1000, 3}, {Items::Folders, 1000, 3}};
     for (const auto &[option, items] : {std::pair{QStringLiteral("--files"), Items::Files},
