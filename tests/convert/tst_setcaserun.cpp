@@ -79,6 +79,16 @@ QString message(const QString &prompt, const QString &title)
     return QStringLiteral("ShowMessage(%1, 0, %2)").arg(prompt, title);
 }
 
+// The renames of the standard folder's two files and two subfolders, by case.
+const QStringList lowerFiles = {QStringLiteral("ReadMe.TXT -> readme.txt"),
+                                QStringLiteral("Zeta.md -> zeta.md")};
+const QStringList upperFiles = {QStringLiteral("ReadMe.TXT -> README.TXT"),
+                                QStringLiteral("Zeta.md -> ZETA.MD")};
+const QStringList lowerFolders = {QStringLiteral("/data/Alpha -> /data/alpha"),
+                                  QStringLiteral("/data/Beta -> /data/beta")};
+const QStringList upperFolders = {QStringLiteral("/data/Alpha -> /data/ALPHA"),
+                                  QStringLiteral("/data/Beta -> /data/BETA")};
+
 } // namespace
 
 class TestSetCaseRun : public QObject
@@ -117,14 +127,6 @@ void TestSetCaseRun::mainPaths_data()
 
     const QString before = QStringLiteral("/other");
     const QString open = QStringLiteral("/data");
-    const QStringList lowerFiles = {QStringLiteral("ReadMe.TXT -> readme.txt"),
-                                    QStringLiteral("Zeta.md -> zeta.md")};
-    const QStringList upperFiles = {QStringLiteral("ReadMe.TXT -> README.TXT"),
-                                    QStringLiteral("Zeta.md -> ZETA.MD")};
-    const QStringList lowerFolders = {QStringLiteral("/data/Alpha -> /data/alpha"),
-                                      QStringLiteral("/data/Beta -> /data/beta")};
-    const QStringList upperFolders = {QStringLiteral("/data/Alpha -> /data/ALPHA"),
-                                      QStringLiteral("/data/Beta -> /data/BETA")};
 
     QTest::newRow("files only, lower") << "fl" << lowerFiles << open << false;
     QTest::newRow("files only, upper") << "fu" << upperFiles << open << false;
@@ -404,14 +406,6 @@ void TestSetCaseRun::failedStepContinues_data()
     QTest::addColumn<QStringList>("renames");
 
     const QString other = QStringLiteral("/other");
-    const QStringList lowerFiles = {QStringLiteral("ReadMe.TXT -> readme.txt"),
-                                    QStringLiteral("Zeta.md -> zeta.md")};
-    const QStringList upperFiles = {QStringLiteral("ReadMe.TXT -> README.TXT"),
-                                    QStringLiteral("Zeta.md -> ZETA.MD")};
-    const QStringList lowerFolders = {QStringLiteral("/data/Alpha -> /data/alpha"),
-                                      QStringLiteral("/data/Beta -> /data/beta")};
-    const QStringList upperFolders = {QStringLiteral("/data/Alpha -> /data/ALPHA"),
-                                      QStringLiteral("/data/Beta -> /data/BETA")};
     const QStringList lowerAll = lowerFiles + lowerFolders;
 
     QTest::newRow("1 Files test: the file pass runs as though checked")
