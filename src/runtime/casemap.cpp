@@ -9,13 +9,20 @@ namespace {
 // ICU's u_tolower and u_toupper apply the simple mappings of the Unicode data file, with no
 // locale (so no Turkish dotless i). Qt's QChar mapping leaves unmapped the letters whose full
 // mapping has more than one character, which is why ICU is used here.
-template <UChar32 (*mapCodePoint)(UChar32)> QString mapCase(const QString &text)
+template <UChar32 (*mapCodePoint)(UChar32), char16_t asciiFrom> QString mapCase(const QString &text)
 {
     QString result = text;
     char16_t *units = reinterpret_cast<char16_t *>(result.data());
     const qsizetype size = result.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = units[i];
+        // Within ASCII the mapping is A-Z against a-z and nothing else; a run maps every name
+        // it meets, and most of their letters are ASCII.
+        if (unit < 0x80) {
+            if (unit >= asciiFrom && unit < asciiFrom + 26)
+                units[i] = char16_t(unit ^ 0x20);
+            continue;
+        }
         if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
             const UChar32 mapped = mapCodePoint(QChar::surrogateToUcs4(unit, units[i + 1]));
             // A mapping that would change the length in code units keeps the character.
@@ -37,12 +44,12 @@ template <UChar32 (*mapCodePoint)(UChar32)> QString mapCase(const QString &text)
 
 QString ToLowerCase(const QString &text)
 {
-    return mapCase<u_tolower>(text);
+    return mapCase<u_tolower, u'A'>(text);
 }
 
 QString ToUpperCase(const QString &text)
 {
-    return mapCase<u_toupper>(text);
+    return mapCase<u_toupper, u'a'>(text);
 }
 
 } // namespace runtime
