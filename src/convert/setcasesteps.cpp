@@ -108,9 +108,13 @@ int workingFolderTest(SetCaseRunState &run)
 {
     // Read anew for every entry: without a file pass in this run it is whatever an earlier run
     // or the program's start left.
-    const QString workingFolder = runtime::ToLowerCase(run.files.GetWorkingDirectory());
-    const QString entry = runtime::ToLowerCase(run.controls.dir1List(run.folderIndex));
-    return workingFolder == entry ? step::FolderLoopStep : FallThrough;
+    const QString workingFolder = run.files.GetWorkingDirectory();
+    const QString entry = run.controls.dir1List(run.folderIndex);
+    // The case forms keep the length, so texts of different lengths never match: most entries
+    // are told apart without converting either side.
+    const bool same = workingFolder.size() == entry.size() &&
+                      runtime::ToLowerCase(workingFolder) == runtime::ToLowerCase(entry);
+    return same ? step::FolderLoopStep : FallThrough;
 }
 
 int folderLowerTest(SetCaseRunState &run)
