@@ -149,7 +149,9 @@ for line in "FILEVERSION $major,$minor,$patch,$tweak" "PRODUCTVERSION $major,$mi
 done
 grep -qE '^[A-Z_]+ ICON ".*/namesmith\.ico"$' "$rc" || fail "the resource script has no icon"
 # A real resource compiler reads the icon too, so this also catches a malformed .ico.
-llvm-rc -I "$here/winsdk" -FO "$work/namesmith.res" "$rc" ||
+# llvm-rc also takes /X options, so an absolute path such as /check/... would be read as
+# the /C option: "--" ends the options before the input file.
+llvm-rc -I "$here/winsdk" -FO "$work/namesmith.res" -- "$rc" ||
     fail "llvm-rc cannot compile the resource script"
 
 if [ $failures -ne 0 ]; then
