@@ -4,9 +4,15 @@ namespace runtime {
 
 QString joinPath(const QString &folder, const QString &name)
 {
-    if (folder.isEmpty() || folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
+    // One allocation: a refresh joins every subfolder's name to its folder.
+    const bool separated = folder.isEmpty() || folder.endsWith(QLatin1Char('/'));
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path.append(folder);
+    if (!separated)
+        path.append(QLatin1Char('/'));
+    path.append(name);
+    return path;
 }
 
 } // namespace runtime

@@ -14,7 +14,7 @@ bool isContinuation(unsigned char byte)
 // The length of the well-formed UTF-8 sequence that starts at bytes[at], or 0 when there is
 // none. The ranges of the second byte are those of the Unicode standard's table of well-formed
 // sequences: they exclude overlong forms, encoded surrogates and code points past U+10FFFF.
-int sequenceLength(const QByteArray &bytes, qsizetype at)
+int sequenceLength(QByteArrayView bytes, qsizetype at)
 {
     const auto byte = [&](qsizetype i) { return static_cast<unsigned char>(bytes[at + i]); };
     const unsigned char lead = byte(0);
@@ -47,7 +47,7 @@ int sequenceLength(const QByteArray &bytes, qsizetype at)
     return length;
 }
 
-char32_t decodeSequence(const QByteArray &bytes, qsizetype at, int length)
+char32_t decodeSequence(QByteArrayView bytes, qsizetype at, int length)
 {
     static constexpr unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
     char32_t codePoint = static_cast<unsigned char>(bytes[at]) & leadMask[length];
@@ -56,26 +56,27 @@ char32_t decodeSequence(const QByteArray &bytes, qsizetype at, int length)
     return codePoint;
 }
 
-void appendUtf8(QByteArray &out, char32_t codePoint)
+char *writeUtf8(char *out, char32_t codePoint)
 {
     if (codePoint < 0x80) {
-        out.append(char(codePoint));
+        *out++ = char(codePoint);
     } else if (codePoint < 0x800) {
-        out.append(char(0xC0 | (codePoint >> 6)));
-        out.append(char(0x80 | (codePoint & 0x3F)));
+        *out++ = char(0xC0 | (codePoint >> 6));
+        *out++ = char(0x80 | (codePoint & 0x3F));
     } else if (codePoint < 0x10000) {
-        out.append(char(0xE0 | (codePoint >> 12)));
-        out.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(char(0x80 | (codePoint & 0x3F)));
+        *out++ = char(0xE0 | (codePoint >> 12));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
     } else {
-        out.append(char(0xF0 | (codePoint >> 18)));
-        out.append(char(0x80 | ((codePoint >> 12) & 0x3F)));
-        out.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
-        out.append(char(0x80 | (codePoint & 0x3F)));
+        *out++ = char(0xF0 | (codePoint >> 18));
+        *out++ = char(0x80 | ((codePoint >> 12) & 0x3F));
+        *out++ = char(0x80 | ((codePoint >> 6) & 0x3F));
+        *out++ = char(0x80 | (codePoint & 0x3F));
     }
+    return out;
 }
 
-bool isAscii(const QByteArray &bytes)
+bool isAscii(QByteArrayView bytes)
 {
     for (const char byte : bytes) {
         if (static_cast<unsigned char>(byte) >= 0x80)
@@ -84,41 +85,34 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-bool isAscii(const QString &text)
-{
-    for (const QChar unit : text) {
-        if (unit.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
-// Most names are plain ASCII, and a run decodes and encodes every one of them: those take
-// Qt's bulk conversions instead of the unit-by-unit loop.
-QString decodeName(const QByteArray &bytes)
+// Every name of a listing and every path of a rename passes through here: the units are
+// written straight into storage sized for the longest outcome, never appended one by one.
+QString decodeName(QByteArrayView bytes)
 {
     if (isAscii(bytes))
         return QString::fromLatin1(bytes);
-    QString text;
-    text.reserve(bytes.size());
+    // No byte gives more than one code unit but a four-byte sequence, which gives two.
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype at = 0; at < bytes.size();) {
         const int length = sequenceLength(bytes, at);
         if (length == 0) {
-            text.append(QChar(char16_t(EscapeBase + static_cast<unsigned char>(bytes[at]))));
+            *out++ = char16_t(EscapeBase + static_cast<unsigned char>(bytes[at]));
             ++at;
             continue;
         }
         const char32_t codePoint = decodeSequence(bytes, at, length);
         if (QChar::requiresSurrogates(codePoint)) {
-            text.append(QChar(QChar::highSurrogate(codePoint)));
-            text.append(QChar(QChar::lowSurrogate(codePoint)));
+            *out++ = QChar::highSurrogate(codePoint);
+            *out++ = QChar::lowSurrogate(codePoint);
         } else {
-            text.append(QChar(char16_t(codePoint)));
+            *out++ = char16_t(codePoint);
         }
         at += length;
     }
+    text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
     return text;
 }
 
@@ -127,28 +121,38 @@ QString decodeName(const QByteArray &bytes)
 // generalized UTF-8 (ED A0 80 .. ED BF BF), which is deterministic but is also what the
 // escapes of those three bytes encode to. That is why the file operations refuse any text
 // that isRepresentableName rejects instead of passing such bytes to the file system.
-QByteArray encodeName(const QString &text)
+void appendEncodedName(QByteArray &bytes, QStringView text)
 {
-    if (isAscii(text))
-        return text.toLatin1();
-    QByteArray bytes;
-    bytes.reserve(text.size() * 3);
+    const qsizetype start = bytes.size();
     const qsizetype size = text.size();
+    // No code unit gives more than three bytes; a pair gives four for its two.
+    bytes.resize(start + size * 3);
+    char *const begin = bytes.data() + start;
+    char *out = begin;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && text[i + 1].isLowSurrogate()) {
-            appendUtf8(bytes, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
+        if (unit < 0x80) {
+            *out++ = char(unit);
+        } else if (QChar::isHighSurrogate(unit) && i + 1 < size && text[i + 1].isLowSurrogate()) {
+            out = writeUtf8(out, QChar::surrogateToUcs4(unit, text[i + 1].unicode()));
             ++i;
         } else if (unit >= EscapeBase + 0x80 && unit <= EscapeBase + 0xFF) {
-            bytes.append(char(unit - EscapeBase));
+            *out++ = char(unit - EscapeBase);
         } else {
-            appendUtf8(bytes, unit);
+            out = writeUtf8(out, unit);
         }
     }
+    bytes.truncate(start + (out - begin));
+}
+
+QByteArray encodeName(QStringView text)
+{
+    QByteArray bytes;
+    appendEncodedName(bytes, text);
     return bytes;
 }
 
-bool isRepresentableName(const QString &text)
+bool isRepresentableName(QStringView text)
 {
     bool escaped = false;
     const qsizetype size = text.size();

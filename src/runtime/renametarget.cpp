@@ -11,17 +11,18 @@ namespace {
 
 struct SplitPath
 {
-    QString folder;
-    QString name;
+    QStringView folder;
+    QStringView name;
 };
 
 SplitPath splitPath(const QString &path)
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return {path.left(slash + 1), path.mid(slash + 1)};
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    const QStringView whole(path);
+    return {whole.left(nameStart), whole.mid(nameStart)};
 }
 
-bool isItemName(const QString &name)
+bool isItemName(QStringView name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
 }
@@ -42,10 +43,10 @@ bool equalIgnoringCase(const QString &a, const QString &b)
 
 RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath)
 {
-    SplitPath oldParts = splitPath(oldPath);
-    SplitPath newParts = splitPath(newPath);
+    const SplitPath oldParts = splitPath(oldPath);
+    const SplitPath newParts = splitPath(newPath);
     if (oldParts.folder != newParts.folder &&
-        !equalIgnoringCase(oldParts.folder, newParts.folder)) {
+        !equalIgnoringCase(oldParts.folder.toString(), newParts.folder.toString())) {
         throw RuntimeError(errors::InvalidProcedureCall,
                            renameAction(oldPath, newPath) +
                                QStringLiteral(": the new name is in another folder"));
@@ -54,7 +55,7 @@ RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath)
         throw RuntimeError(errors::BadFileName, renameAction(oldPath, newPath) +
                                                     QStringLiteral(": that is not an item's name"));
     }
-    return {std::move(oldParts.folder), std::move(oldParts.name), std::move(newParts.name)};
+    return {oldParts.folder, oldParts.name, newParts.name};
 }
 
 } // namespace runtime

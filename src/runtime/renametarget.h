@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace runtime {
 
 // What a rename changes: the last part of the path, within the folder that the old path names.
+// The parts view the two paths given to resolveRenameTarget, which must outlive them.
 struct RenameTarget
 {
-    QString folder; // empty (the working directory) or ending with '/'
-    QString oldName;
-    QString newName;
+    QStringView folder; // empty (the working directory) or ending with '/'
+    QStringView oldName;
+    QStringView newName;
 };
 
 // Old and new are both bare names or both full paths of one folder. A new path whose folder

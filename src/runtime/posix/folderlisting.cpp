@@ -80,7 +80,7 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
         if (entry->d_name[0] == '.')
             continue;
         if (kindOfEntry(folderFd, *entry) == kind)
-            names.push_back(decodeName(QByteArray(entry->d_name)));
+            names.push_back(decodeName(QByteArrayView(entry->d_name)));
     }
     if (errno != 0)
         throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);

@@ -23,6 +23,7 @@ namespace {
 // in the working directory and then in the open folder, item after item.
 struct FolderState
 {
+    QString text; // the folder part of the paths, as the caller spells it
     QByteArray folder;
     bool valid = false;
     posix::FolderCase folderCase = posix::FolderCase::Unknown;
@@ -76,80 +77,114 @@ public:
     bool isOwnExecutable(const QString &bareName) const;
 
 private:
-    FolderState &folderState(const QByteArray &folder);
-    void renameDirectly(const QByteArray &folder, const QByteArray &oldName,
-                        const QByteArray &newName, const QString &oldPath, const QString &newPath);
+    FolderState &folderState(QStringView folder);
+    void renameDirectly(const RenameTarget &target, const QString &oldPath);
+    void renameInTwoSteps(const RenameTarget &target, const QString &oldPath);
 
     FolderState m_folder;
     posix::TwoStepRename m_twoStep;
     QString m_executableFolder;
     QString m_executableName;
+    // The encoded paths of the rename under way; kept, so that their storage is reused.
+    QByteArray m_oldPath;
+    QByteArray m_newPath;
 };
 
-FolderState &NativeFileSystem::Platform::folderState(const QByteArray &folder)
+FolderState &NativeFileSystem::Platform::folderState(QStringView folder)
 {
-    if (!m_folder.valid || m_folder.folder != folder)
-        m_folder = FolderState{folder, true, posix::FolderCase::Unknown, {}};
+    if (!m_folder.valid || m_folder.text != folder) {
+        m_folder = FolderState{
+            folder.toString(), encodeName(folder), true, posix::FolderCase::Unknown, {}};
+    }
     return m_folder;
 }
 
+namespace {
+
+void setPath(QByteArray &path, const QByteArray &folder, QStringView name)
+{
+    path.resize(0);
+    path.append(folder);
+    appendEncodedName(path, name);
+}
+
+// The new path as the messages show it: the old folder part and the new name.
+QString shownNewPath(const RenameTarget &target)
+{
+    QString path = target.folder.toString();
+    path.append(target.newName);
+    return path;
+}
+
+RuntimeError cannotRename(int error, const QString &oldPath, const QString &newPath)
+{
+    return posix::errnoError(error, posix::ErrnoSubject::Item,
+                             QStringLiteral("Cannot rename %1 to %2")
+                                 .arg(posix::quotedName(oldPath), posix::quotedName(newPath)));
+}
+
+} // namespace
+
 // A rename that changes letter case only goes in two steps wherever the folder ignores case or
 // may ignore it; any other is one rename that refuses to replace. On a folder known to tell
-// case apart that is the whole cost of a rename: one renameat2.
+// case apart that is the whole cost of a rename: one renameat2, and no allocation once the
+// folder is known.
 void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
 {
     if (oldPath == newPath)
         return;
-    if (!isRepresentableName(oldPath) || !isRepresentableName(newPath)) {
+    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
+    if (target.oldName == target.newName)
+        return;
+    const bool knownFolder = m_folder.valid && m_folder.text == target.folder;
+    if ((!knownFolder && !isRepresentableName(target.folder)) ||
+        !isRepresentableName(target.oldName) || !isRepresentableName(target.newName)) {
         throw posix::unrepresentableNameError(
             QStringLiteral("Cannot rename %1 to %2")
                 .arg(posix::quotedName(oldPath), posix::quotedName(newPath)));
     }
-    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
-    if (target.oldName == target.newName)
-        return;
-    const QByteArray folder = encodeName(target.folder);
-    const QByteArray oldName = encodeName(target.oldName);
-    const QByteArray newName = encodeName(target.newName);
-    const QString shownNewPath = target.folder + target.newName;
+    FolderState &state = folderState(target.folder);
+    setPath(m_oldPath, state.folder, target.oldName);
+    setPath(m_newPath, state.folder, target.newName);
 
-    FolderState &state = folderState(folder);
     if (state.folderCase != posix::FolderCase::Sensitive &&
-        equalIgnoringCase(target.oldName, target.newName)) {
+        equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
         if (state.folderCase == posix::FolderCase::Unknown)
-            state.folderCase = posix::probeFolderCase(folder, oldName);
+            state.folderCase = posix::probeFolderCase(state.folder, encodeName(target.oldName));
         // Where case is ignored a direct rename would find the item itself under the new
         // name, and some file systems then do nothing and report success.
         if (state.folderCase != posix::FolderCase::Sensitive) {
-            m_twoStep.run(folder, oldName, newName, oldPath, shownNewPath);
+            renameInTwoSteps(target, oldPath);
             return;
         }
     }
-    renameDirectly(folder, oldName, newName, oldPath, shownNewPath);
+    renameDirectly(target, oldPath);
 }
 
-void NativeFileSystem::Platform::renameDirectly(const QByteArray &folder, const QByteArray &oldName,
-                                                const QByteArray &newName, const QString &oldPath,
-                                                const QString &newPath)
+void NativeFileSystem::Platform::renameDirectly(const RenameTarget &target, const QString &oldPath)
 {
-    const int error = posix::renameNoReplace(folder + oldName, folder + newName, m_folder.support);
+    const int error = posix::renameNoReplace(m_oldPath, m_newPath, m_folder.support);
     if (error == 0)
         return;
     // What was learnt about the folder may be stale: another volume can have been mounted at
     // the same path since. Before a case-only rename is called a clash, ask once more.
     if (error == EEXIST && m_folder.folderCase == posix::FolderCase::Sensitive &&
-        equalIgnoringCase(decodeName(oldName), decodeName(newName)))
-        m_folder.folderCase = posix::probeFolderCase(folder, oldName);
+        equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
+        m_folder.folderCase = posix::probeFolderCase(m_folder.folder, encodeName(target.oldName));
     // The new name can find the item itself where case is ignored in ways beyond ours.
     if (error == EEXIST && m_folder.folderCase != posix::FolderCase::Sensitive &&
-        (m_folder.folderCase == posix::FolderCase::Insensitive ||
-         sameItem(folder + oldName, folder + newName))) {
-        m_twoStep.run(folder, oldName, newName, oldPath, newPath);
+        (m_folder.folderCase == posix::FolderCase::Insensitive || sameItem(m_oldPath, m_newPath))) {
+        renameInTwoSteps(target, oldPath);
         return;
     }
-    throw posix::errnoError(error, posix::ErrnoSubject::Item,
-                            QStringLiteral("Cannot rename %1 to %2")
-                                .arg(posix::quotedName(oldPath), posix::quotedName(newPath)));
+    throw cannotRename(error, oldPath, shownNewPath(target));
+}
+
+void NativeFileSystem::Platform::renameInTwoSteps(const RenameTarget &target,
+                                                  const QString &oldPath)
+{
+    m_twoStep.run(m_folder.folder, encodeName(target.oldName), encodeName(target.newName), oldPath,
+                  shownNewPath(target));
 }
 
 // A name compare per item; only a name that matches the executable's costs a look at the

@@ -4,22 +4,28 @@
 #include "namecodec.h"
 
 #include <cerrno>
+#include <climits>
 #include <unistd.h>
 #include <vector>
 
 namespace runtime {
 
+// A folder pass asks once per subfolder, so the common case takes no allocation but the text.
 QString currentWorkingDirectory()
 {
-    std::vector<char> buffer(4096);
-    while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno != ERANGE) {
-            throw posix::errnoError(errno, posix::ErrnoSubject::Folder,
-                                    QStringLiteral("Cannot read the working directory"));
-        }
+    char onStack[PATH_MAX];
+    if (::getcwd(onStack, sizeof onStack) != nullptr)
+        return decodeName(QByteArrayView(onStack));
+    int error = errno;
+    std::vector<char> buffer(sizeof onStack);
+    while (error == ERANGE) {
         buffer.resize(buffer.size() * 2);
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr)
+            return decodeName(QByteArrayView(buffer.data()));
+        error = errno;
     }
-    return decodeName(QByteArray(buffer.data()));
+    throw posix::errnoError(error, posix::ErrnoSubject::Folder,
+                            QStringLiteral("Cannot read the working directory"));
 }
 
 void changeWorkingDirectory(const QString &path)

@@ -59,8 +59,8 @@ void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &n
     const RenameTarget target = resolveRenameTarget(oldPath, newPath);
     if (target.oldName == target.newName)
         return;
-    const QString from = target.folder + target.oldName;
-    const QString to = target.folder + target.newName;
+    const QString from = target.folder.toString() + target.oldName.toString();
+    const QString to = target.folder.toString() + target.newName.toString();
     if (!::MoveFileExW(windows::nativePath(from).c_str(), windows::nativePath(to).c_str(), 0)) {
         throw windows::lastErrorError(::GetLastError(), windows::ErrorSubject::Item,
                                       QStringLiteral("Cannot rename %1 to %2")
