@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QCollator>
 #include <QString>
 
 #include <vector>
+
+struct UCollator;
 
 namespace runtime {
 
@@ -15,11 +16,14 @@ class NameOrder
 {
 public:
     NameOrder();
+    ~NameOrder();
+    NameOrder(const NameOrder &) = delete;
+    NameOrder &operator=(const NameOrder &) = delete;
 
     void sort(std::vector<QString> &names) const;
 
 private:
-    QCollator m_collator;
+    UCollator *m_collator = nullptr;
 };
 
 } // namespace runtime
