@@ -20,15 +20,16 @@ constexpr QLatin1String EnumerationPattern("*.*");
 constexpr int PlainFiles = 0;
 constexpr QLatin1String OwnExecutableName("renfold.exe");
 
-using CaseMap = QString (*)(const QString &);
+using InPlaceCaseMap = void (*)(QString &, qsizetype);
 
 // Only the subfolder's own name takes the new case; the parent part stays exactly as the list
 // holds it. A file system that does not ignore case would take a converted parent part for
 // another folder, or for none.
-QString withNameInCase(const QString &path, CaseMap caseMap)
+QString withNameInCase(const QString &path, InPlaceCaseMap caseMap)
 {
-    const qsizetype nameStart = path.lastIndexOf(u'/') + 1;
-    return path.left(nameStart) + caseMap(path.mid(nameStart));
+    QString converted = path;
+    caseMap(converted, path.lastIndexOf(u'/') + 1);
+    return converted;
 }
 
 int filesTest(SetCaseRunState &run)
@@ -125,7 +126,7 @@ int folderLowerTest(SetCaseRunState &run)
 int folderLowerRename(SetCaseRunState &run)
 {
     const QString path = run.controls.dir1List(run.folderIndex);
-    run.files.RenameItem(path, withNameInCase(path, runtime::ToLowerCase));
+    run.files.RenameItem(path, withNameInCase(path, runtime::toLowerCaseFrom));
     return step::FolderLoopStep;
 }
 
@@ -137,7 +138,7 @@ int folderUpperTest(SetCaseRunState &run)
 int folderUpperRename(SetCaseRunState &run)
 {
     const QString path = run.controls.dir1List(run.folderIndex);
-    run.files.RenameItem(path, withNameInCase(path, runtime::ToUpperCase));
+    run.files.RenameItem(path, withNameInCase(path, runtime::toUpperCaseFrom));
     return FallThrough;
 }
 

@@ -9,12 +9,12 @@ namespace {
 // ICU's u_tolower and u_toupper apply the simple mappings of the Unicode data file, with no
 // locale (so no Turkish dotless i). Qt's QChar mapping leaves unmapped the letters whose full
 // mapping has more than one character, which is why ICU is used here.
-template <UChar32 (*mapCodePoint)(UChar32), char16_t asciiFrom> QString mapCase(const QString &text)
+template <UChar32 (*mapCodePoint)(UChar32), char16_t asciiFrom>
+void mapCase(QString &text, qsizetype from)
 {
-    QString result = text;
-    char16_t *units = reinterpret_cast<char16_t *>(result.data());
-    const qsizetype size = result.size();
-    for (qsizetype i = 0; i < size; ++i) {
+    char16_t *units = reinterpret_cast<char16_t *>(text.data());
+    const qsizetype size = text.size();
+    for (qsizetype i = from; i < size; ++i) {
         const char16_t unit = units[i];
         // Within ASCII the mapping is A-Z against a-z and nothing else; a run maps every name
         // it meets, and most of their letters are ASCII.
@@ -37,19 +37,32 @@ template <UChar32 (*mapCodePoint)(UChar32), char16_t asciiFrom> QString mapCase(
                 units[i] = char16_t(mapped);
         }
     }
-    return result;
 }
 
 } // namespace
 
 QString ToLowerCase(const QString &text)
 {
-    return mapCase<u_tolower, u'A'>(text);
+    QString result = text;
+    mapCase<u_tolower, u'A'>(result, 0);
+    return result;
 }
 
 QString ToUpperCase(const QString &text)
 {
-    return mapCase<u_toupper, u'a'>(text);
+    QString result = text;
+    mapCase<u_toupper, u'a'>(result, 0);
+    return result;
+}
+
+void toLowerCaseFrom(QString &text, qsizetype from)
+{
+    mapCase<u_tolower, u'A'>(text, from);
+}
+
+void toUpperCaseFrom(QString &text, qsizetype from)
+{
+    mapCase<u_toupper, u'a'>(text, from);
 }
 
 } // namespace runtime

@@ -9,4 +9,9 @@ namespace runtime {
 QString ToLowerCase(const QString &text);
 QString ToUpperCase(const QString &text);
 
+// The same mappings in place, for the code units from `from` on: the last part of a path.
+// A surrogate pair must not straddle `from`.
+void toLowerCaseFrom(QString &text, qsizetype from);
+void toUpperCaseFrom(QString &text, qsizetype from);
+
 } // namespace runtime

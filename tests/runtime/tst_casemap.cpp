@@ -232,6 +232,15 @@ void TestCaseMap::convertsNamedLetters()
     QCOMPARE(ToLowerCase(text), lower);
     QCOMPARE(ToUpperCase(text).size(), text.size());
     QCOMPARE(ToLowerCase(text).size(), text.size());
+
+    // The in-place forms convert a path's last part and leave the folder part as it is.
+    const QString folder = QStringLiteral(u"/Mixed Ä/");
+    QString path = folder + text;
+    toUpperCaseFrom(path, folder.size());
+    QCOMPARE(path, folder + upper);
+    path = folder + text;
+    toLowerCaseFrom(path, folder.size());
+    QCOMPARE(path, folder + lower);
 }
 
 QTEST_APPLESS_MAIN(TestCaseMap)
