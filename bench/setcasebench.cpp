@@ -232,7 +232,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // --quick gives a first look in seconds; --files N or --folders N times one case alone
-    // (for a profiler); the full table is the one to quote.
+    // (for a profiler), --repeats R sets the repetitions; the full table is the one to quote.
     const QStringList arguments = app.arguments();
     std::vector<Case> cases{{Items::Files, 1000, 9},
                             {Items::Files, 10000, 11},
@@ -245,6 +245,11 @@ int main(int argc, char *argv[])
         const qsizetype at = arguments.indexOf(option);
         if (at >= 0 && at + 1 < arguments.size())
             cases = {{items, arguments.at(at + 1).toInt(), 1}};
+    }
+    const qsizetype repeatsAt = arguments.indexOf(QStringLiteral("--repeats"));
+    if (repeatsAt >= 0 && repeatsAt + 1 < arguments.size()) {
+        for (Case &benchCase : cases)
+            benchCase.repeats = std::max(1, arguments.at(repeatsAt + 1).toInt());
     }
     for (const Case &benchCase : cases)
         measure(benchCase);
