@@ -1,6 +1,5 @@
 #include "floor.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +13,8 @@
 
 namespace bench {
 
-double renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames)
+void renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames)
 {
-    const auto start = std::chrono::steady_clock::now();
     for (size_t i = 0; i < oldNames.size(); ++i) {
         // A name already in the target case needs no rename, in the run as here.
         if (oldNames[i] == newNames[i])
@@ -28,7 +26,6 @@ double renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QB
             std::exit(2);
         }
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace bench

@@ -8,9 +8,7 @@ namespace bench {
 
 // The system-call floor of a run: one no-replace rename per item with a precomputed new name
 // and nothing else. Names resolve against the working directory unless they are full paths.
-// Gives the seconds taken; a failed rename ends the benchmark, since it would make the figure
-// meaningless.
-double renameFloor(const std::vector<QByteArray> &oldNames,
-                   const std::vector<QByteArray> &newNames);
+// A failed rename ends the benchmark, since it would make the figure meaningless.
+void renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames);
 
 } // namespace bench

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -42,10 +43,19 @@ struct Case
     int repeats;
 };
 
+// Wall-clock time, and the processor time of all the process's threads: the latter leaves
+// out the waits for the disk and for other guests of the machine, which make most of the
+// noise from one repetition to the next.
+struct Timing
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 struct Sample
 {
-    double runSeconds = 0;
-    double floorSeconds = 0;
+    Timing run;
+    Timing floor;
     double peakRssMb = 0;
 };
 
@@ -111,22 +121,31 @@ double peakRssMb()
     return 0;
 }
 
-double seconds(const std::function<void()> &work)
+double processorSeconds()
 {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+Timing timed(const std::function<void()> &work)
+{
+    const double cpuStart = processorSeconds();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    return {std::chrono::duration<double>(end - start).count(), processorSeconds() - cpuStart};
 }
 
 // Lower case, then upper case, over a fresh folder, as a user would press "Set Case" twice.
-double timeRun(const QByteArray &folder, Items items, double &peakMb)
+Timing timeRun(const QByteArray &folder, Items items, double &peakMb)
 {
     runtime::NativeFileSystem files;
     HeadlessControls controls(runtime::decodeName(folder));
     controls.files = items == Items::Files ? 1 : 0;
     controls.folders = items == Items::Folders ? 1 : 0;
     resetPeakRss();
-    const double elapsed = seconds([&] {
+    const Timing elapsed = timed([&] {
         controls.lower = true;
         convert::runSetCase(files, controls);
         controls.lower = false;
@@ -154,7 +173,7 @@ std::vector<QByteArray> inFolderOrder(const QByteArray &folder, Items items)
     return names;
 }
 
-double timeFloor(const QByteArray &folder, Items items)
+Timing timeFloor(const QByteArray &folder, Items items)
 {
     const std::vector<QByteArray> names = inFolderOrder(folder, items);
     const std::vector<QByteArray> lower = inCase(names, runtime::ToLowerCase);
@@ -163,11 +182,19 @@ double timeFloor(const QByteArray &folder, Items items)
         fail("chdir", folder);
     // Files are renamed by bare name in the working directory, folders by full path: the same
     // forms the run uses.
-    if (items == Items::Files)
-        return bench::renameFloor(names, lower) + bench::renameFloor(lower, upper);
+    if (items == Items::Files) {
+        return timed([&] {
+            bench::renameFloor(names, lower);
+            bench::renameFloor(lower, upper);
+        });
+    }
+    const std::vector<QByteArray> namePaths = underFolder(folder, names);
     const std::vector<QByteArray> lowerPaths = underFolder(folder, lower);
-    return bench::renameFloor(underFolder(folder, names), lowerPaths) +
-           bench::renameFloor(lowerPaths, underFolder(folder, upper));
+    const std::vector<QByteArray> upperPaths = underFolder(folder, upper);
+    return timed([&] {
+        bench::renameFloor(namePaths, lowerPaths);
+        bench::renameFloor(lowerPaths, upperPaths);
+    });
 }
 
 // A working directory that is removed under the process makes every later look at it fail, so
@@ -189,9 +216,9 @@ Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, 
     populate(folder, names, benchCase.items);
     for (int side = 0; side < 2; ++side) {
         if ((side == 0) == runFirst)
-            sample.runSeconds = timeRun(folder, benchCase.items, sample.peakRssMb);
+            sample.run = timeRun(folder, benchCase.items, sample.peakRssMb);
         else
-            sample.floorSeconds = timeFloor(folder, benchCase.items);
+            sample.floor = timeFloor(folder, benchCase.items);
         // Let the journal settle between the sides.
         ::sync();
     }
@@ -208,20 +235,26 @@ double median(std::vector<double> values)
 void measure(const Case &benchCase)
 {
     const std::vector<QByteArray> names = bench::mixedCaseNames(benchCase.count);
-    std::vector<double> run, floor, peak;
+    std::vector<double> run, floor, paired, runCpu, floorCpu, peak;
     for (int i = 0; i < benchCase.repeats; ++i) {
         const Sample sample = measureOnce(benchCase, names, i % 2 == 0);
-        run.push_back(sample.runSeconds);
-        floor.push_back(sample.floorSeconds);
+        run.push_back(sample.run.wall);
+        floor.push_back(sample.floor.wall);
+        paired.push_back(sample.run.wall / sample.floor.wall);
+        runCpu.push_back(sample.run.cpu);
+        floorCpu.push_back(sample.floor.cpu);
         peak.push_back(sample.peakRssMb);
     }
     const double runMedian = median(run);
     const double floorMedian = median(floor);
-    std::printf("%s=%d repeats=%d run_s=%.3f floor_s=%.3f ratio=%.3f run_us_per_item=%.2f "
-                "floor_us_per_item=%.2f peak_rss_mb=%.1f\n",
+    // ratio is the ratio of the medians; paired_ratio the median of each repetition's ratio,
+    // whose two sides ran back to back; cpu_ratio that of the processor times' medians.
+    std::printf("%s=%d repeats=%d run_s=%.3f floor_s=%.3f ratio=%.3f paired_ratio=%.3f "
+                "cpu_ratio=%.3f run_us_per_item=%.2f floor_us_per_item=%.2f peak_rss_mb=%.1f\n",
                 benchCase.items == Items::Files ? "files" : "folders", benchCase.count,
-                benchCase.repeats, runMedian, floorMedian, runMedian / floorMedian,
-                runMedian / benchCase.count / 2 * 1e6, floorMedian / benchCase.count / 2 * 1e6,
+                benchCase.repeats, runMedian, floorMedian, runMedian / floorMedian, median(paired),
+                median(runCpu) / median(floorCpu), runMedian / benchCase.count / 2 * 1e6,
+                floorMedian / benchCase.count / 2 * 1e6,
                 *std::max_element(peak.begin(), peak.end()));
     std::fflush(stdout);
 }

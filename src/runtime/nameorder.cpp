@@ -162,8 +162,8 @@ private:
 
 // A key costs about half a microsecond; below some thousands of names a thread would cost
 // more than it saves.
-constexpr std::size_t NamesPerThread = 2048;
-constexpr unsigned MaxThreads = 4;
+constexpr std::size_t NamesPerThread = 1024;
+constexpr unsigned MaxThreads = 8;
 
 std::size_t stretchCount(std::size_t names)
 {
@@ -228,10 +228,22 @@ void NameOrder::sort(std::vector<QString> &names) const
     std::vector<Entry> entries(names.size());
     buildKeys(m_collator, keys, entries);
 
-    // Each stretch comes sorted; merge them one after the other.
-    for (std::size_t i = 1; i < keys.size(); ++i) {
-        std::inplace_merge(entries.begin(), entries.begin() + qsizetype(keys[i - 1].end()),
-                           entries.begin() + qsizetype(keys[i].end()), EntryOrder(names));
+    // Each stretch comes sorted; merge neighbours pairwise until one is left.
+    std::vector<std::size_t> ends;
+    for (const KeyStretch &stretch : keys)
+        ends.push_back(stretch.end());
+    while (ends.size() > 1) {
+        std::vector<std::size_t> merged;
+        for (std::size_t i = 0; i < ends.size(); i += 2) {
+            if (i + 1 < ends.size()) {
+                const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+                std::inplace_merge(entries.begin() + qsizetype(begin),
+                                   entries.begin() + qsizetype(ends[i]),
+                                   entries.begin() + qsizetype(ends[i + 1]), EntryOrder(names));
+            }
+            merged.push_back(ends[std::min(i + 1, ends.size() - 1)]);
+        }
+        ends = std::move(merged);
     }
     std::vector<QString> sorted;
     sorted.reserve(names.size());
