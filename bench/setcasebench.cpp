@@ -4,6 +4,7 @@
 
 #include "casemap.h"
 #include "floor.h"
+#include "folderlist.h"
 #include "folderlisting.h"
 #include "headlesscontrols.h"
 #include "namecodec.h"
@@ -161,21 +162,28 @@ Timing timeRun(const QByteArray &folder, Items items, double &peakMb)
     return elapsed;
 }
 
-// The names in the folder's own order, which is the order the run meets them in: on ext4 a
-// rename's cost depends on where in the directory's index the name sits.
-std::vector<QByteArray> inFolderOrder(const QByteArray &folder, Items items)
+// The names in the order the run meets them in: files in the folder's own order, which the
+// enumeration gives, and subfolders in the folder list's order.
+std::vector<QByteArray> inRunOrder(const QByteArray &folder, Items items)
 {
     std::vector<QByteArray> names;
-    const auto kind =
-        items == Items::Files ? runtime::EntryKind::PlainFile : runtime::EntryKind::Folder;
-    for (const QString &name : runtime::listFolder(runtime::decodeName(folder), kind))
-        names.push_back(runtime::encodeName(name));
+    if (items == Items::Files) {
+        for (const QString &name :
+             runtime::listFolder(runtime::decodeName(folder), runtime::EntryKind::PlainFile))
+            names.push_back(runtime::encodeName(name));
+        return names;
+    }
+    const runtime::FolderList list(runtime::decodeName(folder));
+    for (qint16 i = 0; i < list.ListCount(); ++i) {
+        const QString path = list.List(i);
+        names.push_back(runtime::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)));
+    }
     return names;
 }
 
 Timing timeFloor(const QByteArray &folder, Items items)
 {
-    const std::vector<QByteArray> names = inFolderOrder(folder, items);
+    const std::vector<QByteArray> names = inRunOrder(folder, items);
     const std::vector<QByteArray> lower = inCase(names, runtime::ToLowerCase);
     const std::vector<QByteArray> upper = inCase(names, runtime::ToUpperCase);
     if (::chdir(folder.constData()) != 0)

@@ -58,7 +58,9 @@ int ownExecutableTest(SetCaseRunState &run)
 {
     // The literal name is the program's name on Windows; off Windows the running executable
     // has another name, and it deserves the same protection.
-    const bool own = runtime::ToLowerCase(run.currentName) == OwnExecutableName ||
+    // The case forms keep the length, so only a name of the literal's length is converted.
+    const bool own = (run.currentName.size() == OwnExecutableName.size() &&
+                      runtime::ToLowerCase(run.currentName) == OwnExecutableName) ||
                      run.files.IsOwnExecutable(run.currentName);
     return own ? step::NextName : FallThrough;
 }
