@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <climits>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 using namespace runtime;
 
@@ -133,6 +136,7 @@ private slots:
     void workingDirectory_data();
     void workingDirectory();
     void failedWorkingDirectoryChangeKeepsTheOldOne();
+    void workingDirectoryLongerThanAPathBuffer();
     void ownExecutable_data();
     void ownExecutable();
     void caseKnowledgeFollowsTheFolder();
@@ -500,6 +504,34 @@ void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()
         QVERIFY2(error->description().contains(target), qPrintable(error->description()));
         QCOMPARE(files.GetWorkingDirectory(), folder.path());
     }
+}
+
+// The working directory is read into a buffer of PATH_MAX bytes first; a deeper one, which
+// only relative steps can reach, must still come out whole.
+void TestNativeFileSystem::workingDirectoryLongerThanAPathBuffer()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({}), qPrintable(folder.error()));
+    QVERIFY(::chdir(folder.pathBytes().constData()) == 0);
+    const QByteArray level(200, 'd');
+    QByteArray expected = folder.pathBytes();
+    int depth = 0;
+    while (expected.size() <= PATH_MAX) {
+        QVERIFY(::mkdir(level.constData(), 0755) == 0);
+        QVERIFY(::chdir(level.constData()) == 0);
+        expected += '/' + level;
+        ++depth;
+    }
+    NativeFileSystem files;
+    QString found;
+    const std::optional<RuntimeError> error = errorOf([&] { found = files.GetWorkingDirectory(); });
+    // Climb out and remove the levels by relative names, which no full path could name.
+    for (int i = 0; i < depth; ++i) {
+        QVERIFY(::chdir("..") == 0);
+        QVERIFY(::rmdir(level.constData()) == 0);
+    }
+    QVERIFY2(!error, error ? qPrintable(error->description()) : "");
+    QCOMPARE(encodeName(found), expected);
 }
 
 void TestNativeFileSystem::ownExecutable_data()
