@@ -2,6 +2,7 @@
 
 #include "conversions.h"
 #include "optioncontrols.h"
+#include "settingsbatch.h"
 #include "settingsstore.h"
 
 #include <QDebug>
@@ -98,8 +99,11 @@ void RestoreOptions(OptionControls &controls, runtime::SettingsStore &store)
         restoreChoice(controls, store, entry);
 }
 
+// Key by key as the store is read, but as one batch: a save that fails leaves every entry as
+// it was, never some new and some old, and the settings file is replaced once.
 void SaveOptions(const OptionControls &controls, runtime::SettingsStore &store)
 {
+    runtime::SettingsBatch batch(store);
     for (const CheckEntry &entry : checkEntries) {
         store.WriteSetting(application(), section(), QString::fromUtf16(entry.key),
                            runtime::IntegerToText(controls.checkValue(entry.option)));
@@ -108,6 +112,7 @@ void SaveOptions(const OptionControls &controls, runtime::SettingsStore &store)
         store.WriteSetting(application(), section(), QString::fromUtf16(entry.key),
                            runtime::BooleanToText(controls.choiceValue(entry.option)));
     }
+    batch.commit();
 }
 
 } // namespace options

@@ -36,21 +36,21 @@ QString textOf(const QVariant &value)
     return value.toString();
 }
 
-void warnIfUnreadable(const QSettings &settings)
+void warnOfUnreadableFile(QSettings::Status status, const QString &fileName)
 {
-    switch (settings.status()) {
+    switch (status) {
     case QSettings::NoError:
         return;
     case QSettings::AccessError:
         qWarning().noquote() << QStringLiteral("Cannot read the settings file %1; its entries "
                                                "count as absent.")
-                                    .arg(native(settings.fileName()));
+                                    .arg(native(fileName));
         return;
     case QSettings::FormatError:
         qWarning().noquote() << QStringLiteral("The settings file %1 holds lines that are not "
                                                "settings; they are ignored and dropped by the "
                                                "next save.")
-                                    .arg(native(settings.fileName()));
+                                    .arg(native(fileName));
         return;
     }
 }
@@ -76,6 +76,16 @@ QString reasonFileCannotBeWritten(const QString &filePath)
         return QStringLiteral("the folder %1 cannot be written")
             .arg(native(folder.absoluteFilePath()));
     return QStringLiteral("the file could not be replaced; the disk may be full or read-only");
+}
+
+// The setting "Options/Files", or the settings "Options/Files", "Options/Folders" and
+// "Options/Results".
+QString describeEntries(QStringList entries)
+{
+    if (entries.size() == 1)
+        return QStringLiteral("setting ") + entries.first();
+    const QString last = entries.takeLast();
+    return QStringLiteral("settings %1 and %2").arg(entries.join(QStringLiteral(", ")), last);
 }
 
 } // namespace
@@ -116,7 +126,7 @@ QString QSettingsStore::ReadSetting(const QString &application, const QString &s
 }
 
 QString QSettingsStore::readText(const QString &application, const QString &section,
-                                 const QString &key, const QString &defaultText) const
+                                 const QString &key, const QString &defaultText)
 {
     const std::unique_ptr<QSettings> settings = open(application);
     settings->beginGroup(section);
@@ -128,8 +138,59 @@ QString QSettingsStore::readText(const QString &application, const QString &sect
     return text;
 }
 
+// Each read opens the file anew, so a restore of five entries meets the same fault five
+// times; it is told when it first shows, and again only after the file has changed.
+void QSettingsStore::warnIfUnreadable(const QSettings &settings)
+{
+    QSettings::Status &warned = m_warnedReadStatus[settings.fileName()];
+    if (settings.status() == warned)
+        return;
+    warned = settings.status();
+    warnOfUnreadableFile(warned, settings.fileName());
+}
+
 void QSettingsStore::WriteSetting(const QString &application, const QString &section,
                                   const QString &key, const QString &text)
+{
+    if (m_batch)
+        m_batch->push_back({application, section, key, text});
+    else
+        store({{application, section, key, text}});
+}
+
+void QSettingsStore::BeginWrites()
+{
+    Q_ASSERT(!m_batch);
+    m_batch.emplace();
+}
+
+void QSettingsStore::CommitWrites()
+{
+    Q_ASSERT(m_batch);
+    const std::vector<Write> writes = std::move(*m_batch);
+    m_batch.reset();
+    store(writes);
+}
+
+void QSettingsStore::DiscardWrites() noexcept
+{
+    m_batch.reset();
+}
+
+void QSettingsStore::store(const std::vector<Write> &writes) const
+{
+    QStringList applications;
+    for (const Write &write : writes) {
+        if (!applications.contains(write.application))
+            applications.append(write.application);
+    }
+    for (const QString &application : applications)
+        storeInFile(application, writes);
+}
+
+// The writes to one application, all in one settings object, synced and checked once: the
+// file is replaced once, with every entry new, or not at all.
+void QSettingsStore::storeInFile(const QString &application, const std::vector<Write> &writes) const
 {
     // QSettings keeps the first error it meets. Reading a file with lines that are not settings
     // sets FormatError, which would then hide whether the write itself failed. So one object
@@ -140,15 +201,21 @@ void QSettingsStore::WriteSetting(const QString &application, const QString &sec
     reader->allKeys();
 
     const std::unique_ptr<QSettings> writer = open(application);
-    writer->beginGroup(section);
-    writer->setValue(key, text);
-    writer->endGroup();
+    QStringList entries;
+    for (const Write &write : writes) {
+        if (write.application != application)
+            continue;
+        writer->beginGroup(write.section);
+        writer->setValue(write.key, write.text);
+        writer->endGroup();
+        entries.append(QStringLiteral("\"%1/%2\"").arg(write.section, write.key));
+    }
     writer->sync();
     if (writer->status() != QSettings::NoError) {
-        throw RuntimeError(
-            errors::PathFileAccessError,
-            QStringLiteral("Cannot save the setting \"%1/%2\" in %3: %4.")
-                .arg(section, key, native(writer->fileName()), describeWriteFailure(*writer)));
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("Cannot save the %1 in %2: %3.")
+                               .arg(describeEntries(entries), native(writer->fileName()),
+                                    describeWriteFailure(*writer)));
     }
 }
 

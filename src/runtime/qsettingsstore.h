@@ -2,22 +2,27 @@
 
 #include "settingsstore.h"
 
+#include <QHash>
+#include <QSettings>
 #include <QString>
 
 #include <memory>
 #include <optional>
-
-class QSettings;
+#include <vector>
 
 namespace runtime {
 
 // The settings store on QSettings, organisation "Namesmith", one store per application name,
-// sections as groups, every value a text. Holds no copy of any entry: each call reads or
-// writes the store itself.
+// sections as groups, every value a text. Holds no copy of any entry: each read reads the store
+// itself, and a write outside a batch writes it at once; only a batch's writes are held until
+// its commit.
 //
-// A write goes to disk before WriteSetting returns, and replaces the file as a whole (QSettings
-// writes a new file and renames it over the old one), so a crash or a full disk leaves the old
-// file or the new one, never a part of either.
+// A write, or a batch's commit, goes to disk before it returns and replaces the file as a whole
+// (QSettings writes a new file and renames it over the old one), so a crash leaves the old file
+// or the new one, never a part of either. A batch's writes to one application go into one such
+// replacement; a batch over several applications is all or nothing per application's file.
+// Qt 6.4 does not notice a write that fails for want of room (its QSaveFile commits anyway), so
+// a full disk can put a file cut short in place, with no error.
 class QSettingsStore : public SettingsStore
 {
 public:
@@ -36,14 +41,32 @@ public:
                         bool defaultValue) override;
     void WriteSetting(const QString &application, const QString &section, const QString &key,
                       const QString &text) override;
+    void BeginWrites() override;
+    void CommitWrites() override;
+    void DiscardWrites() noexcept override;
 
 private:
+    struct Write
+    {
+        QString application;
+        QString section;
+        QString key;
+        QString text;
+    };
+
     std::unique_ptr<QSettings> open(const QString &application) const;
     QString readText(const QString &application, const QString &section, const QString &key,
-                     const QString &defaultText) const;
+                     const QString &defaultText);
+    void warnIfUnreadable(const QSettings &settings);
+    void store(const std::vector<Write> &writes) const;
+    void storeInFile(const QString &application, const std::vector<Write> &writes) const;
     QString describeWriteFailure(const QSettings &settings) const;
 
     std::optional<QString> m_folder;
+    // The writes of the open batch, in the order they were made.
+    std::optional<std::vector<Write>> m_batch;
+    // Per settings file, the read fault last warned of, so that reading key by key warns once.
+    QHash<QString, QSettings::Status> m_warnedReadStatus;
 };
 
 } // namespace runtime

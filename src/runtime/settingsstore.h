@@ -18,9 +18,21 @@ public:
     virtual QString ReadSetting(const QString &application, const QString &section,
                                 const QString &key, bool defaultValue) = 0;
     // Stores the text, creating what is missing. Throws RuntimeError, naming the store and the
-    // reason, when the store cannot be written.
+    // reason, when the store cannot be written. Between BeginWrites and the end of the batch
+    // the text is only held, in the order of the calls.
     virtual void WriteSetting(const QString &application, const QString &section,
                               const QString &key, const QString &text) = 0;
+
+    // A batch of writes lands as one: either every entry of it holds its new text or none
+    // does, and the store is replaced and checked once, not once per entry. Use SettingsBatch,
+    // which ends the batch whichever way the writes go.
+    virtual void BeginWrites() = 0;
+    // Stores the held writes and ends the batch. Throws RuntimeError, naming the store, the
+    // entries and the reason, when they cannot be stored; the store then holds what it held
+    // before the batch.
+    virtual void CommitWrites() = 0;
+    // Drops the held writes and ends the batch; the store is left as it was.
+    virtual void DiscardWrites() noexcept = 0;
 };
 
 } // namespace runtime

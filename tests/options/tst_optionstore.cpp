@@ -1,5 +1,8 @@
 #include "errorof.h"
+#include "fakecalllog.h"
 #include "fakeoptioncontrols.h"
+#include "fakesettingsstore.h"
+#include "filereplacementcounter.h"
 #include "optionstore.h"
 #include "qsettingsstore.h"
 #include "runtimeerror.h"
@@ -84,6 +87,14 @@ private slots:
     void unreadableEntryCountsAsAbsent();
     void failedSaveIsNotSilent_data();
     void failedSaveIsNotSilent();
+    void saveWritesKeyByKeyInOneBatch_data();
+    void saveWritesKeyByKeyInOneBatch();
+    void refusedStepOfTheSaveLandsNothing_data();
+    void refusedStepOfTheSaveLandsNothing();
+    void closingReplacesTheSettingsFileOnce_data();
+    void closingReplacesTheSettingsFileOnce();
+    void unreadableFileIsWarnedAboutOnce_data();
+    void unreadableFileIsWarnedAboutOnce();
 
 private:
     QString settingsFolder() const { return m_home->filePath(QStringLiteral("Namesmith")); }
@@ -403,6 +414,144 @@ void TestOptionStore::failedSaveIsNotSilent()
     QVERIFY2(error->description().contains(QDir::toNativeSeparators(settingsFile())),
              qPrintable(error->description()));
     QCOMPARE(contentsOf(readOnlyFolder ? settingsFile() : settingsFolder()), before);
+}
+
+void TestOptionStore::saveWritesKeyByKeyInOneBatch_data()
+{
+    QTest::addColumn<QString>("controls");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("as created") << "1 1 0 Lower" << QStringList{"1", "1", "0", "True", "False"};
+    QTest::newRow("mixed, Upper") << "2 0 1 Upper" << QStringList{"2", "0", "1", "False", "True"};
+    QTest::newRow("neither selected")
+        << "0 2 2 neither" << QStringList{"0", "2", "2", "False", "False"};
+}
+
+// The store sees the five writes in key order, inside one batch that is committed once.
+void TestOptionStore::saveWritesKeyByKeyInOneBatch()
+{
+    QFETCH(QString, controls);
+    QFETCH(QStringList, texts);
+    FakeCallLog log;
+    FakeSettingsStore store(log);
+    FakeOptionControls closing;
+    setFromSummary(closing, controls);
+
+    options::SaveOptions(closing, store);
+
+    QStringList expected{QStringLiteral("BeginWrites")};
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        expected.append(QStringLiteral("WriteSetting(Namesmith, Options, %1, %2)")
+                            .arg(keys.at(i), texts.at(i)));
+    expected.append(QStringLiteral("CommitWrites"));
+    QCOMPARE(log.calls(), expected);
+    QCOMPARE(store.entries().size(), keys.size());
+}
+
+void TestOptionStore::refusedStepOfTheSaveLandsNothing_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QString>("lastCall");
+
+    QTest::newRow("first write refused") << "WriteSetting" << 1 << "DiscardWrites";
+    QTest::newRow("third write refused") << "WriteSetting" << 3 << "DiscardWrites";
+    QTest::newRow("last write refused") << "WriteSetting" << 5 << "DiscardWrites";
+    // The store ends a failed commit itself; dropping the batch again would be a second end.
+    QTest::newRow("commit refused") << "CommitWrites" << 1 << "CommitWrites";
+}
+
+void TestOptionStore::refusedStepOfTheSaveLandsNothing()
+{
+    QFETCH(QString, operation);
+    QFETCH(int, occurrence);
+    QFETCH(QString, lastCall);
+    FakeCallLog log;
+    log.failAt(operation, occurrence, runtime::errors::PathFileAccessError);
+    FakeSettingsStore store(log);
+    FakeOptionControls controls;
+
+    const std::optional<runtime::RuntimeError> error =
+        errorOf([&] { options::SaveOptions(controls, store); });
+
+    QVERIFY(error);
+    QCOMPARE(error->number(), runtime::errors::PathFileAccessError);
+    QVERIFY(store.entries().isEmpty());
+    QCOMPARE(log.calls().last(), lastCall);
+    QCOMPARE(log.callsOf(QStringLiteral("BeginWrites")).size(), 1);
+    QCOMPARE(log.callsOf(lastCall).size(), 1);
+}
+
+void TestOptionStore::closingReplacesTheSettingsFileOnce_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+
+    QTest::newRow("first close: one replacement, not five") << QByteArray();
+    QTest::newRow("old entries and another group: one replacement, not five")
+        << QByteArray("[Options]\nFiles=2\nFolders=2\nLower=False\nResults=2\nUpper=True\n\n"
+                      "[Window]\nkept=as it is\n");
+}
+
+void TestOptionStore::closingReplacesTheSettingsFileOnce()
+{
+    QFETCH(QByteArray, stored);
+    QVERIFY(QDir().mkpath(settingsFolder()));
+    if (!stored.isNull()) {
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+    }
+    FileReplacementCounter replacements(settingsFile());
+    if (!replacements.isWatching())
+        QSKIP("Replacements are counted through inotify, which only Linux has.");
+    FakeOptionControls controls;
+    runtime::QSettingsStore store(m_home->path());
+
+    options::SaveOptions(controls, store);
+
+    QCOMPARE(replacements.count(), 1);
+    QCOMPARE(storedEntries(), QStringList({"1", "1", "0", "True", "False"}));
+    if (!stored.isNull())
+        QVERIFY(contentsOf(settingsFile()).endsWith("[Window]\nkept=as it is\n"));
+}
+
+void TestOptionStore::unreadableFileIsWarnedAboutOnce_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("restored");
+
+    // A null text stands for a folder where the file should be, which root cannot read either.
+    QTest::newRow("settings file is a folder: warned once, not once per key")
+        << QByteArray() << "Cannot read the settings file"
+        << "1 1 0 Lower";
+    QTest::newRow("lines that are not settings: warned once")
+        << QByteArray("[Options]\nno equals sign here\nFiles=2\n")
+        << "holds lines that are not settings"
+        << "2 1 0 Lower";
+}
+
+void TestOptionStore::unreadableFileIsWarnedAboutOnce()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, warning);
+    QFETCH(QString, restored);
+    if (contents.isNull()) {
+        QVERIFY(QDir().mkpath(settingsFile()));
+    } else {
+        QVERIFY(QDir().mkpath(settingsFolder()));
+        QFile file(settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    FakeOptionControls controls;
+    runtime::QSettingsStore store(m_home->path());
+
+    // One expected warning; a second one fails the test through failOnWarning.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    options::RestoreOptions(controls, store);
+
+    QCOMPARE(summary(controls), restored);
 }
 
 QTEST_GUILESS_MAIN(TestOptionStore)

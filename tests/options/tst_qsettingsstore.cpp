@@ -1,10 +1,13 @@
 #include "errorof.h"
+#include "filereplacementcounter.h"
 #include "qsettingsstore.h"
 #include "runtimeerror.h"
+#include "settingsbatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -64,12 +67,20 @@ private slots:
     void malformedFileIsReadWithAWarning();
     void malformedFileIsRepairedByAWrite();
     void unreadableFileCountsAsAbsentWithAWarning();
+    void unreadableFileIsWarnedAboutOnce_data();
+    void unreadableFileIsWarnedAboutOnce();
+    void batchReplacesEachFileOnce_data();
+    void batchReplacesEachFileOnce();
+    void failedBatchIsReportedWithItsEntries();
+    void batchNotCommittedWritesNothing();
 
 private:
     QString settingsFile() const
     {
         return m_folder->filePath(QStringLiteral("Namesmith/Namesmith.conf"));
     }
+
+    QString otherFile() const { return m_folder->filePath(QStringLiteral("Namesmith/Other.conf")); }
 
     std::optional<QTemporaryDir> m_folder;
     QString m_restoreWritable;
@@ -306,6 +317,140 @@ void TestQSettingsStore::unreadableFileCountsAsAbsentWithAWarning()
     QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                                QStringLiteral("Lower"), true),
              QStringLiteral("True"));
+}
+
+// Reading entry by entry, as the restore at start does, meets the same fault once per entry.
+void TestQSettingsStore::unreadableFileIsWarnedAboutOnce_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("warning");
+
+    // A null text stands for a folder where the file should be.
+    QTest::newRow("settings file is a folder: warned once, not once per key")
+        << QByteArray() << "Cannot read the settings file .*Namesmith.conf";
+    QTest::newRow("lines that are not settings: warned once")
+        << QByteArray("[Options]\nno equals sign here\nFiles=2\n")
+        << "Namesmith.conf holds lines that are not settings";
+}
+
+void TestQSettingsStore::unreadableFileIsWarnedAboutOnce()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, warning);
+    if (contents.isNull()) {
+        QVERIFY(QDir().mkpath(settingsFile()));
+    } else {
+        QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Namesmith")));
+        QVERIFY(writeFile(settingsFile(), contents));
+    }
+    QSettingsStore store(m_folder->path());
+
+    // One expected warning; a second one fails the test through failOnWarning.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    for (const char *key : {"Files", "Folders", "Results"})
+        store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                          QString::fromLatin1(key), qint16(1));
+    for (const char *key : {"Lower", "Upper"})
+        store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                          QString::fromLatin1(key), true);
+}
+
+void TestQSettingsStore::batchReplacesEachFileOnce_data()
+{
+    QTest::addColumn<QStringList>("writes");
+    QTest::addColumn<QByteArray>("namesmith");
+    QTest::addColumn<QByteArray>("other");
+
+    // Each write is "application key text", all in section "Options". A null file is never
+    // written.
+    QTest::newRow("five entries of one application: one replacement, not five")
+        << QStringList{"Namesmith Files 1", "Namesmith Folders 0", "Namesmith Results 2",
+                       "Namesmith Lower False", "Namesmith Upper True"}
+        << QByteArray("[Options]\nFiles=1\nFolders=0\nLower=False\nResults=2\nUpper=True\n")
+        << QByteArray();
+    QTest::newRow("two applications interleaved: one replacement each")
+        << QStringList{"Namesmith Files 1", "Other Files 0", "Namesmith Folders 2"}
+        << QByteArray("[Options]\nFiles=1\nFolders=2\n") << QByteArray("[Options]\nFiles=0\n");
+    QTest::newRow("one key written twice: the later text")
+        << QStringList{"Namesmith Files 1", "Namesmith Files 2"}
+        << QByteArray("[Options]\nFiles=2\n") << QByteArray();
+}
+
+void TestQSettingsStore::batchReplacesEachFileOnce()
+{
+    QFETCH(QStringList, writes);
+    QFETCH(QByteArray, namesmith);
+    QFETCH(QByteArray, other);
+    QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Namesmith")));
+    FileReplacementCounter namesmithReplacements(settingsFile());
+    FileReplacementCounter otherReplacements(otherFile());
+    if (!namesmithReplacements.isWatching())
+        QSKIP("Replacements are counted through inotify, which only Linux has.");
+    QSettingsStore store(m_folder->path());
+
+    SettingsBatch batch(store);
+    for (const QString &write : writes) {
+        const QStringList parts = write.split(u' ');
+        store.WriteSetting(parts.at(0), QStringLiteral("Options"), parts.at(1), parts.at(2));
+    }
+    QCOMPARE(namesmithReplacements.count(), 0);
+    QVERIFY(!QFile::exists(settingsFile()));
+    batch.commit();
+
+    QCOMPARE(contentsOf(settingsFile()), namesmith);
+    QCOMPARE(contentsOf(otherFile()), other);
+    QCOMPARE(namesmithReplacements.count(), 1);
+    QCOMPARE(otherReplacements.count(), other.isNull() ? 0 : 1);
+}
+
+// A failed commit names every entry of the batch, and nothing of it lands.
+void TestQSettingsStore::failedBatchIsReportedWithItsEntries()
+{
+    // A folder where the file should be stops root too.
+    QVERIFY(QDir().mkpath(settingsFile()));
+    QSettingsStore store(m_folder->path());
+
+    const std::optional<RuntimeError> error = errorOf([&] {
+        SettingsBatch batch(store);
+        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Files"), QStringLiteral("1"));
+        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Folders"), QStringLiteral("0"));
+        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Upper"), QStringLiteral("False"));
+        batch.commit();
+    });
+
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PathFileAccessError);
+    QCOMPARE(error->description(),
+             QStringLiteral("Cannot save the settings \"Options/Files\", \"Options/Folders\" and "
+                            "\"Options/Upper\" in %1: the settings file is a folder.")
+                 .arg(QDir::toNativeSeparators(settingsFile())));
+    QVERIFY(QFileInfo(settingsFile()).isDir());
+    QCOMPARE(QDir(m_folder->filePath(QStringLiteral("Namesmith")))
+                 .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList(QStringLiteral("Namesmith.conf")));
+}
+
+// A batch left without a commit, because something between its writes threw, leaves no trace,
+// and the store writes at once again afterwards.
+void TestQSettingsStore::batchNotCommittedWritesNothing()
+{
+    QSettingsStore store(m_folder->path());
+    const std::optional<RuntimeError> error = errorOf([&] {
+        SettingsBatch batch(store);
+        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Files"), QStringLiteral("0"));
+        throw RuntimeError(errors::PathFileAccessError, QStringLiteral("between two writes"));
+    });
+    QVERIFY(error);
+    QVERIFY(!QFile::exists(settingsFile()));
+
+    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                       QStringLiteral("Lower"), QStringLiteral("True"));
+
+    QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nLower=True\n"));
 }
 
 // Qt looks XDG_CONFIG_HOME up once per process, at the first QSettings, so the isolated

@@ -1,0 +1,25 @@
+#include "settingsbatch.h"
+
+#include "settingsstore.h"
+
+namespace runtime {
+
+SettingsBatch::SettingsBatch(SettingsStore &store) : m_store(store)
+{
+    m_store.BeginWrites();
+}
+
+SettingsBatch::~SettingsBatch()
+{
+    if (m_open)
+        m_store.DiscardWrites();
+}
+
+void SettingsBatch::commit()
+{
+    // The store ends the batch even when the commit throws, so there is nothing left to drop.
+    m_open = false;
+    m_store.CommitWrites();
+}
+
+} // namespace runtime
