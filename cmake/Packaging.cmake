@@ -125,6 +125,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "A name that is already taken is never overwritten: each failed rename is"
     "reported and the run goes on. The options are kept from one session to"
     "the next.")
+# The licence: the full text for every generator that shows or ships one; the Debian package
+# carries it in its copyright file (DEP-5, GPL-3+).
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_RPM_PACKAGE_LICENSE "GPL-3.0-or-later")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

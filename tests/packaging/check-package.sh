@@ -129,6 +129,19 @@ grep -qF "<release version=\"$version\"" "$metainfo" || fail "the metainfo has n
 grep -qF '<launchable type="desktop-id">namesmith.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not launch namesmith.desktop"
 
+step "licence"
+grep -qF '<project_license>GPL-3.0-or-later</project_license>' "$metainfo" ||
+    fail "the metainfo does not give the project licence GPL-3.0-or-later"
+grep -qE '<metadata_license>[^<]+</metadata_license>' "$metainfo" ||
+    fail "the metainfo gives no metadata licence"
+copyright=$root$doc/copyright
+sed -n 1p "$copyright" |
+    grep -qxF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
+grep -qxF 'License: GPL-3+' "$copyright" || fail "the copyright file does not give GPL-3+"
+grep -qF '/usr/share/common-licenses/GPL-3' "$copyright" ||
+    fail "the copyright file does not point to /usr/share/common-licenses/GPL-3"
+
 step "changelog"
 zcat "$root$doc/changelog.gz" | sed -n 1p | grep -qF "namesmith ($version)" ||
     fail "the changelog's newest entry is not $version"
