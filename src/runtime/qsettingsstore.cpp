@@ -139,7 +139,7 @@ QString QSettingsStore::readText(const QString &application, const QString &sect
 }
 
 // Each read opens the file anew, so a restore of five entries meets the same fault five
-// times; it is told when it first shows, and again only after the file has changed.
+// times; it is told when it first shows, and again only once the file's state has changed.
 void QSettingsStore::warnIfUnreadable(const QSettings &settings)
 {
     QSettings::Status &warned = m_warnedReadStatus[settings.fileName()];
@@ -189,7 +189,7 @@ void QSettingsStore::store(const std::vector<Write> &writes) const
 }
 
 // The writes to one application, all in one settings object, synced and checked once: the
-// file is replaced once, with every entry new, or not at all.
+// file is replaced once, with every entry new, or, when the write is refused, not at all.
 void QSettingsStore::storeInFile(const QString &application, const std::vector<Write> &writes) const
 {
     // QSettings keeps the first error it meets. Reading a file with lines that are not settings
