@@ -3,7 +3,7 @@
 # for a first look, or --files N / --folders N for one case alone.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/tools/install-deps.sh"
+"$here/tools/install-deps.sh" run
 cmake -S "$here" -B "$here/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DNAMESMITH_BUILD_TESTS=OFF >/dev/null
 cmake --build "$here/build-bench" --target namesmith_bench >/dev/null

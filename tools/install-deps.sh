@@ -1,18 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need, and only those
-# that are missing. Uses sudo only when not already root.
+# Installs the Debian 12 packages that one task needs, and only those that are missing. Uses
+# sudo only when not already root.
+#
+#   tools/install-deps.sh run          building and running the program (tools/run.sh, bench.sh)
+#   tools/install-deps.sh test         that, and what the test suite calls (tools/test.sh)
+#   tools/install-deps.sh screenshot   that, and the virtual display (tools/screenshot.sh)
 set -euo pipefail
 
-packages=(
+run=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libicu-dev
-    unicode-data clang-format
-    xvfb xauth xdotool imagemagick x11-utils
-    exfatprogs exfat-fuse fuse3 util-linux
-    desktop-file-utils appstream lintian dpkg-dev file llvm clang
     # Qt's SVG plugins, loaded at run time: they draw the window icon at high-DPI sizes.
     libqt6svg6
 )
+test=(
+    # check-format.sh lists the files to check with git in a clone.
+    git clang-format
+    # The case mapping is checked against Unicode's own tables.
+    unicode-data
+    # The exFAT cases: an image on a loop device, mounted through FUSE.
+    exfatprogs exfat-fuse fuse3 util-linux
+    # The package test: build, validate, lint, inspect, and compile the Windows resources.
+    desktop-file-utils appstream lintian dpkg-dev file llvm clang
+)
+screenshot=(xvfb xauth xdotool imagemagick x11-utils)
+
+case "${1:-}" in
+run) packages=("${run[@]}") ;;
+test) packages=("${run[@]}" "${test[@]}") ;;
+screenshot) packages=("${run[@]}" "${screenshot[@]}") ;;
+*)
+    echo "usage: $0 run|test|screenshot" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,7 +3,7 @@
 # Sanitizer, checks the formatting and runs every test through CTest.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/tools/install-deps.sh"
+"$here/tools/install-deps.sh" test
 "$here/tools/check-format.sh"
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DNAMESMITH_SANITIZE=ON
 cmake --build "$here/build-test"
