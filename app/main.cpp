@@ -1,3 +1,4 @@
+#include "commandline.h"
 #include "frmmain.h"
 #include "messageboxservice.h"
 #include "nativefilesystem.h"
@@ -5,10 +6,25 @@
 
 #include <QApplication>
 
-// Qt's own arguments (-platform, -style, ...) are taken by QApplication; the program has none.
+#include <cstdio>
+
+// namesmith [FOLDER]. The command line is taken before the application exists, so that the
+// answers and refusals need no display; one with an option unknown there may hold Qt's own
+// (-platform, -style, ...), so it is taken again once QApplication has taken those out.
 int main(int argc, char *argv[])
 {
+    using app::Decision;
+    Decision decision = app::takeCommandLine(app::programArguments(argc, argv),
+                                             app::QtOptions::MayBeThere, stdout, stderr);
+    if (decision.next == Decision::Next::End)
+        return decision.status;
     QApplication app(argc, argv);
+    if (decision.next == Decision::Next::TakeAfterQt) {
+        decision = app::takeCommandLine(app::programArguments(argc, argv), app::QtOptions::Taken,
+                                        stdout, stderr);
+        if (decision.next == Decision::Next::End)
+            return decision.status;
+    }
     // Lets Wayland compositors and GNOME match the windows to namesmith.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("namesmith"));
     runtime::NativeFileSystem files;

@@ -109,7 +109,8 @@ step "desktop entry"
 desktop=$root/usr/share/applications/namesmith.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 key() { sed -n "s/^$1=//p" "$desktop"; }
-[ "$(key Exec)" = namesmith ] || fail "Exec is '$(key Exec)'"
+[ "$(key Exec)" = "namesmith %f" ] || fail "Exec is '$(key Exec)'"
+[ "$(key MimeType)" = "inode/directory;" ] || fail "MimeType is '$(key MimeType)', not a folder's"
 [ "$(key Icon)" = namesmith ] || fail "Icon is '$(key Icon)'"
 
 step "icons"

@@ -11,8 +11,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QListView>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +91,9 @@ class TestProgram : public QObject
 private slots:
     void endsAsThePartsSay_data();
     void endsAsThePartsSay();
+    void answersItsCommandLine_data();
+    void answersItsCommandLine();
+    void opensOnTheFolderGiven();
 };
 
 void TestProgram::endsAsThePartsSay_data()
@@ -181,6 +186,95 @@ void TestProgram::endsAsThePartsSay()
     QCOMPARE(text == "-7" ? QStringLiteral("absent") : key + '=' + text, storedAfter);
     if (scenario == "auto close")
         QVERIFY(QFile::exists(work + "/readme.txt"));
+}
+
+// The program itself, as built, with a command line that ends it before any window.
+void TestProgram::answersItsCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "%1" stands for the temporary folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");      // the standard output, exactly
+    QTest::addColumn<QString>("errorOutput"); // what the standard error must hold
+
+    const QString version = QStringLiteral("namesmith " NAMESMITH_VERSION "\n");
+    QTest::newRow("--version prints the version record and ends")
+        << QStringList{"--version"} << 0 << version << QString();
+    QTest::newRow("--version with Qt's own options")
+        << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString();
+    QTest::newRow("--help prints the usage and ends")
+        << QStringList{"--help"} << 0 << "Usage: namesmith [FOLDER]" << QString();
+    QTest::newRow("a missing folder: message naming it and the reason, status 2")
+        << QStringList{"%1/Missing"} << 2 << QString()
+        << "namesmith: Cannot open folder \"%1/Missing\": No such file or directory";
+    QTest::newRow("a file for a folder: message, status 2")
+        << QStringList{"%1/File.txt"} << 2 << QString()
+        << "namesmith: Cannot open folder \"%1/File.txt\": Not a directory";
+    QTest::newRow("a missing folder after Qt's own options: message, status 2")
+        << QStringList{"-platform", "offscreen", "%1/Missing"} << 2 << QString()
+        << "namesmith: Cannot open folder \"%1/Missing\": No such file or directory";
+    QTest::newRow("two folders: refused, status 2")
+        << QStringList{"%1", "%1"} << 2 << QString() << "namesmith: one folder at most";
+    QTest::newRow("an unknown option: refused, status 2")
+        << QStringList{"--bogus"} << 2 << QString() << "namesmith: Unknown option 'bogus'.";
+}
+
+void TestProgram::answersItsCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+    QFETCH(QString, errorOutput);
+
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    QFile file(temp.path() + "/File.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    for (QString &argument : arguments)
+        argument.replace("%1", temp.path());
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", temp.path() + "/settings");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(temp.path());
+    program.start(QStringLiteral(NAMESMITH_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(60000));
+    const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(program.exitCode() == exitCode, qPrintable(out + err));
+    if (output.startsWith("Usage:"))
+        QVERIFY2(out.startsWith(output), qPrintable(out));
+    else
+        QCOMPARE(out, output);
+    QVERIFY2(err.contains(errorOutput.replace("%1", temp.path())), qPrintable(err));
+    QVERIFY2(!QFileInfo::exists(temp.path() + "/settings"), "no window, so no options saved");
+}
+
+// The program given a folder runs there, as if it had been started in it.
+void TestProgram::opensOnTheFolderGiven()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("reads the child's working directory from /proc");
+#endif
+    QTemporaryDir temp;
+    QVERIFY(temp.isValid());
+    const QString work = temp.path() + "/Work";
+    QVERIFY(QDir().mkpath(work));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", temp.path() + "/settings");
+    program.setProcessEnvironment(environment);
+    program.setWorkingDirectory(temp.path());
+    program.start(QStringLiteral(NAMESMITH_PROGRAM), {"Work"});
+    QVERIFY(program.waitForStarted());
+    const QString cwdLink = QStringLiteral("/proc/%1/cwd").arg(program.processId());
+    // Up and running with its window: it does not end of itself, and works in the folder.
+    QVERIFY2(!program.waitForFinished(3000), qPrintable(program.readAllStandardError()));
+    QCOMPARE(QFileInfo(cwdLink).symLinkTarget(), QDir(work).canonicalPath());
+    program.kill();
+    QVERIFY(program.waitForFinished(30000));
 }
 
 int main(int argc, char *argv[])

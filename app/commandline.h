@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace app {
+
+// What the command line `namesmith [FOLDER]` asks for.
+struct CommandLine
+{
+    enum class Action
+    {
+        Start,  // open the window, on `folder` when one is given
+        Print,  // write `text` to the standard output and end with status 0
+        Refuse, // write `text` to the standard error and end with status 2
+    };
+    Action action = Action::Start;
+    // Refuse: the parser met an option it does not know.
+    bool unknownOption = false;
+    QString text;
+    std::optional<QString> folder;
+};
+
+// The exit status of a command line the program refuses, or a folder it cannot enter.
+inline constexpr int UsageStatus = 2;
+
+// The arguments as the program got them, its own name first. On POSIX a name is bytes, so a
+// folder whose name is not valid UTF-8 still reaches the file system unchanged.
+QStringList programArguments(int argc, char *argv[]);
+
+// Reads the arguments, program name first, with Qt's own options already taken out.
+CommandLine readCommandLine(const QStringList &arguments);
+
+// Makes folder the working directory, so that the program treats it exactly as if it had been
+// started there. Returns the message for the standard error when it cannot.
+std::optional<QString> enterFolder(const QString &folder);
+
+// Where Qt's own options stand when the command line is taken.
+enum class QtOptions
+{
+    MayBeThere, // before QApplication: an option unknown here may be one of Qt's
+    Taken,      // after QApplication took its own out of the arguments
+};
+
+// What main does next, after the command line.
+struct Decision
+{
+    enum class Next
+    {
+        Open,        // open the window (in the folder given, now the working directory)
+        End,         // end with `status`, no window: the answer or the refusal is written
+        TakeAfterQt, // nothing done: take the command line again once Qt took its options
+    };
+    Next next = Next::Open;
+    int status = 0;
+};
+
+// Answers --help and --version on `out`, refuses a bad command line or a folder it cannot
+// enter on `err`, and enters the folder given.
+Decision takeCommandLine(const QStringList &arguments, QtOptions qtOptions, std::FILE *out,
+                         std::FILE *err);
+
+} // namespace app
