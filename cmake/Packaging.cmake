@@ -142,4 +142,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_NAMESMITH_SANITIZE ${NAMESMITH_SANITIZE})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpackprojectconfig.cmake)
+# The source package holds what git tracks: no build trees, no .git (a folder in a clone, a file
+# in a worktree), no editor caches.
+set(CPACK_SOURCE_GENERATOR "TGZ")
+set(CPACK_SOURCE_PACKAGE_FILE_NAME "namesmith-${PROJECT_VERSION}")
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/\\\\.cache/"
+    "/compile_commands\\\\.json$" "\\\\.swp$")
 include(CPack)

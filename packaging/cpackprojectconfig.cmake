@@ -1,6 +1,7 @@
 # Read by cpack itself before it makes a package. A sanitized binary needs the sanitizer
-# runtimes and aborts on findings, so it must never be shipped.
-if(CPACK_NAMESMITH_SANITIZE)
+# runtimes and aborts on findings, so it must never be shipped. The source package holds no
+# binary (it installs no CMake project), so it may come from any tree.
+if(CPACK_NAMESMITH_SANITIZE AND CPACK_INSTALL_CMAKE_PROJECTS)
     message(FATAL_ERROR "This build tree uses sanitizers (NAMESMITH_SANITIZE=ON); make packages "
         "from a Release tree configured with -DNAMESMITH_SANITIZE=OFF.")
 endif()
