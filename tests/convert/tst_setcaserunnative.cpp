@@ -1,6 +1,7 @@
 // The Set Case run on real folders, through the machine's own file operations and the real
 // folder list, with the window replaced by headless controls.
 
+#include "exfatmount.h"
 #include "headlesscontrols.h"
 #include "nativefilesystem.h"
 #include "runtimeerror.h"
@@ -93,6 +94,8 @@ class TestSetCaseRunNative : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -107,8 +110,11 @@ private slots:
     void nameThatGrowsPastTheLimit();
     void openFolderRemovedBeforeTheRun();
     void readOnlyFolder();
+    void cameraCardOnExfat_data();
+    void cameraCardOnExfat();
 
 private:
+    std::unique_ptr<ExfatMount> m_exfat;
     QString m_savedDirectory;
     std::unique_ptr<QTemporaryDir> m_temp;
     QString m_base; // canonical, so that it compares equal with the working directory
@@ -116,6 +122,16 @@ private:
 
     void checkRefreshedOnce(const HeadlessControls &controls);
 };
+
+void TestSetCaseRunNative::initTestCase()
+{
+    m_exfat = std::make_unique<ExfatMount>();
+}
+
+void TestSetCaseRunNative::cleanupTestCase()
+{
+    m_exfat.reset();
+}
 
 void TestSetCaseRunNative::init()
 {
@@ -402,6 +418,62 @@ void TestSetCaseRunNative::readOnlyFolder()
     QCOMPARE(controls.titles(), QStringList({denied, denied, denied}));
     QCOMPARE(namesIn(m_open), QStringList({"ReadMe.TXT", "Sub", "Two.TXT"}));
     checkRefreshedOnce(controls);
+}
+
+void TestSetCaseRunNative::cameraCardOnExfat_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("all capitals lowered")
+        << "fdl" << QStringList{"AUTORUN.INF", "DCIM", "IMG_0029.JPG", "IMG_0030.JPG", "MISC"}
+        << QStringList{"autorun.inf", "dcim", "img_0029.jpg", "img_0030.jpg", "misc"};
+    QTest::newRow("all lower case raised")
+        << "fdu" << QStringList{"autorun.inf", "dcim", "img_0029.jpg", "img_0030.jpg", "misc"}
+        << QStringList{"AUTORUN.INF", "DCIM", "IMG_0029.JPG", "IMG_0030.JPG", "MISC"};
+    QTest::newRow("folders only, all capitals lowered")
+        << "dl" << QStringList{"AUTORUN.INF", "DCIM", "IMG_0029.JPG", "IMG_0030.JPG", "MISC"}
+        << QStringList{"AUTORUN.INF", "IMG_0029.JPG", "IMG_0030.JPG", "dcim", "misc"};
+}
+
+// A camera card, whose names are all in one case, renamed completely with no box: the first
+// rename of each pass used to find its new name taken by the look-up the case probe had made.
+// Names with a dot are files, the others folders holding a file named after them.
+void TestSetCaseRunNative::cameraCardOnExfat()
+{
+    QFETCH(QString, options);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    if (!m_exfat->isMounted())
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QTemporaryDir card(m_exfat->mountPoint() + QStringLiteral("/card-XXXXXX"));
+    QVERIFY(card.isValid());
+    const QString open = card.path();
+    for (const QString &name : before) {
+        if (name.contains(u'.')) {
+            QVERIFY(writeFile(open + u'/' + name, name.toUtf8()));
+        } else {
+            QVERIFY(QDir(open).mkdir(name));
+            QVERIFY(writeFile(open + u'/' + name + QStringLiteral("/Inner"), name.toUtf8()));
+        }
+    }
+    QVERIFY(QDir::setCurrent(m_base));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(open);
+    setOptions(controls, options);
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(namesIn(open), after);
+    for (const QString &name : after) {
+        const QString original = before.filter(name, Qt::CaseInsensitive).first();
+        const QString file = name.contains(u'.') ? name : name + QStringLiteral("/Inner");
+        QCOMPARE(readFile(open + u'/' + file), original.toUtf8());
+    }
+    checkRefreshedOnce(controls);
+    QVERIFY(QDir::setCurrent(m_base));
 }
 
 QTEST_GUILESS_MAIN(TestSetCaseRunNative)

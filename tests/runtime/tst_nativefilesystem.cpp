@@ -268,6 +268,42 @@ void TestNativeFileSystem::renames_data()
          {call("File.txt", "file.txt"), call("Sub", "sub", 0, Form::FullPath)},
          {"d:sub", "f:file.txt=f"}},
 
+        // The probe of a folder looks up the first name with its case swapped, which for a
+        // name all in one case is exactly that item's new name: the look-up must not make
+        // the new name seem taken once the item has left it.
+        {"all-capital file names lowered",
+         "",
+         {"f:IMG_0029.JPG=29", "f:IMG_0030.JPG=30", "f:AUTORUN.INF=run"},
+         {call("IMG_0029.JPG", "img_0029.jpg"), call("IMG_0030.JPG", "img_0030.jpg"),
+          call("AUTORUN.INF", "autorun.inf")},
+         {"f:autorun.inf=run", "f:img_0029.jpg=29", "f:img_0030.jpg=30"}},
+        {"all-lower-case file names raised",
+         "",
+         {"f:img_0029.jpg=29", "f:img_0030.jpg=30", "f:autorun.inf=run"},
+         {call("img_0029.jpg", "IMG_0029.JPG"), call("img_0030.jpg", "IMG_0030.JPG"),
+          call("autorun.inf", "AUTORUN.INF")},
+         {"f:AUTORUN.INF=run", "f:IMG_0029.JPG=29", "f:IMG_0030.JPG=30"}},
+        {"all-capital folder names lowered keep what they hold",
+         "",
+         {"d:DCIM", "f:DCIM/IMG_0001.JPG=1", "d:MISC", "f:MISC/AUTPRINT.MRK=m"},
+         {call("DCIM", "dcim", 0, Form::FullPath), call("MISC", "misc", 0, Form::FullPath)},
+         {"d:dcim", "d:misc", "f:dcim/IMG_0001.JPG=1", "f:misc/AUTPRINT.MRK=m"}},
+        {"all-lower-case folder names raised keep what they hold",
+         "",
+         {"d:dcim", "f:dcim/img_0001.jpg=1", "d:misc", "f:misc/autprint.mrk=m"},
+         {call("dcim", "DCIM", 0, Form::FullPath), call("misc", "MISC", 0, Form::FullPath)},
+         {"d:DCIM", "d:MISC", "f:DCIM/img_0001.jpg=1", "f:MISC/autprint.mrk=m"}},
+        {"all-capital files then folders lowered",
+         "",
+         {"f:AUTORUN.INF=run", "d:DCIM", "f:DCIM/IMG_0001.JPG=1"},
+         {call("AUTORUN.INF", "autorun.inf"), call("DCIM", "dcim", 0, Form::FullPath)},
+         {"d:dcim", "f:autorun.inf=run", "f:dcim/IMG_0001.JPG=1"}},
+        {"one-letter name lowered",
+         "",
+         {"f:A=a", "f:B=b"},
+         {call("A", "a"), call("B", "b")},
+         {"f:a=a", "f:b=b"}},
+
         // Only where case tells names apart, or where only ext4 can make the items.
         {"clash README.txt and readme.txt gives 58 and keeps both",
          "temp",
@@ -330,6 +366,12 @@ void TestNativeFileSystem::renames_data()
          {"f:Report.txt=r", "f:other.txt=o"},
          {call("other.txt", "REPORT.TXT", errors::FileAlreadyExists)},
          {"f:Report.txt=r", "f:other.txt=o"}},
+        {"spellings looked up before stay taken while an item bears them",
+         "exfat",
+         {"f:A=a", "f:other=o"},
+         {call("A", "a"), call("other", "A", errors::FileAlreadyExists),
+          call("other", "a", errors::FileAlreadyExists)},
+         {"f:a=a", "f:other=o"}},
     };
     for (const Case &c : cases) {
         for (const Place place : placesFor(c.only)) {

@@ -1,5 +1,7 @@
 #include "noreplacerename.h"
 
+#include "takenname.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -52,15 +54,17 @@ bool refusesFlag(int error)
 // name is looked up and then renamed: an item that appears under `to` between the lookup
 // and the rename would be replaced. That window is the residual risk of such file systems
 // (FUSE ones such as exFAT), and it needs another program writing the same name at the same
-// instant.
-int renameWithoutFlag(const char *from, const char *to, NoReplaceSupport &support)
+// instant. The lookup is the file system's answer, never the kernel's memory of an earlier
+// one (see checkNameTaken): on exFAT the case probe has just looked up the very spelling
+// that a case-only rename goes to.
+int renameWithoutFlag(const QByteArray &from, const QByteArray &to, NoReplaceSupport &support)
 {
     if (!support.linkRefused) {
-        if (::linkat(AT_FDCWD, from, AT_FDCWD, to, 0) == 0) {
-            if (::unlink(from) == 0)
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) {
+            if (::unlink(from.constData()) == 0)
                 return 0;
             const int error = errno;
-            ::unlink(to);
+            ::unlink(to.constData());
             return error;
         }
         if (errno == EEXIST)
@@ -68,14 +72,13 @@ int renameWithoutFlag(const char *from, const char *to, NoReplaceSupport &suppor
         // Folders never take a second name, so only a file's refusal says the file system
         // has no hard links.
         if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP)
-            support.linkRefused = !isFolder(from);
+            support.linkRefused = !isFolder(from.constData());
     }
-    struct stat status;
-    if (::lstat(to, &status) == 0)
-        return EEXIST;
-    if (errno != ENOENT)
-        return errno;
-    if (::rename(from, to) == 0)
+    const qsizetype nameStart = to.lastIndexOf('/') + 1;
+    const int taken = checkNameTaken(to.left(nameStart), to.mid(nameStart));
+    if (taken != 0)
+        return taken;
+    if (::rename(from.constData(), to.constData()) == 0)
         return 0;
     return errno;
 }
@@ -90,7 +93,7 @@ int renameNoReplace(const QByteArray &from, const QByteArray &to, NoReplaceSuppo
             return error;
         support.flagRefused = true;
     }
-    return renameWithoutFlag(from.constData(), to.constData(), support);
+    return renameWithoutFlag(from, to, support);
 }
 
 } // namespace runtime::posix
