@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,8 @@ private slots:
     void readOnlyFolder();
     void cameraCardOnExfat_data();
     void cameraCardOnExfat();
+    void leftoverOfAKilledRun_data();
+    void leftoverOfAKilledRun();
 
 private:
     std::unique_ptr<ExfatMount> m_exfat;
@@ -471,6 +474,90 @@ void TestSetCaseRunNative::cameraCardOnExfat()
         const QString original = before.filter(name, Qt::CaseInsensitive).first();
         const QString file = name.contains(u'.') ? name : name + QStringLiteral("/Inner");
         QCOMPARE(readFile(open + u'/' + file), original.toUtf8());
+    }
+    checkRefreshedOnce(controls);
+    QVERIFY(QDir::setCurrent(m_base));
+}
+
+void TestSetCaseRunNative::leftoverOfAKilledRun_data()
+{
+    QTest::addColumn<bool>("onExfat");
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<QStringList>("titles");
+
+    // <gone> stands for the number of a process that has ended.
+    const QString file = QStringLiteral("namesmith-renaming-<gone>-0-IMG_0029.JPG");
+    const QString folder = QStringLiteral("namesmith-renaming-<gone>-1-DCIM");
+    for (const bool onExfat : {false, true}) {
+        const char *place = onExfat ? "exfat" : "local";
+        QTest::addRow("%s: lowered, file and folder get their old names first", place)
+            << onExfat << "fdl" << QStringList{file, folder, "IMG_0030.JPG"}
+            << QStringList{"dcim", "img_0029.jpg", "img_0030.jpg"} << QStringList();
+        QTest::addRow("%s: raised, file and folder get their old names first", place)
+            << onExfat << "fdu" << QStringList{file, folder, "img_0030.jpg"}
+            << QStringList{"DCIM", "IMG_0029.JPG", "IMG_0030.JPG"} << QStringList();
+        const QString lowerFile = QStringLiteral("namesmith-renaming-<gone>-0-img_0029.jpg");
+        QTest::addRow("%s: old name taken: one box, the temporary name stays", place)
+            << onExfat << "fl" << QStringList{lowerFile, "img_0029.jpg"}
+            << QStringList{"img_0029.jpg", lowerFile} << QStringList{title(58)};
+    }
+}
+
+// The next run after a kill between the two steps of a rename: the item is never converted
+// under its temporary name, which would bury its old name; it gets that name back and is then
+// converted like the others. Names with a dot are files holding their old name, the others
+// folders holding a file.
+void TestSetCaseRunNative::leftoverOfAKilledRun()
+{
+    QFETCH(bool, onExfat);
+    QFETCH(QString, options);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(QStringList, titles);
+    if (onExfat && !m_exfat->isMounted())
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QTemporaryDir place((onExfat ? m_exfat->mountPoint() : m_base) +
+                        QStringLiteral("/leftover-XXXXXX"));
+    QVERIFY(place.isValid());
+    const QString open = place.path();
+
+    QProcess ended;
+    ended.start(QStringLiteral("true"), QStringList());
+    QVERIFY(ended.waitForStarted());
+    const QString gone = QString::number(ended.processId());
+    QVERIFY(ended.waitForFinished());
+    for (QStringList *names : {&before, &after}) {
+        for (QString &name : *names)
+            name.replace(QLatin1String("<gone>"), gone);
+    }
+    std::sort(after.begin(), after.end());
+    const auto oldNameIn = [](const QString &name) {
+        return name.startsWith(QLatin1String("namesmith-renaming-")) ? name.section(u'-', 4) : name;
+    };
+    for (const QString &name : before) {
+        if (name.contains(u'.')) {
+            QVERIFY(writeFile(open + u'/' + name, oldNameIn(name).toUtf8()));
+        } else {
+            QVERIFY(QDir(open).mkdir(name));
+            QVERIFY(writeFile(open + u'/' + name + QStringLiteral("/Inner"), "inner"));
+        }
+    }
+    QVERIFY(QDir::setCurrent(m_base));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(open);
+    setOptions(controls, options);
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(controls.titles(), titles);
+    QCOMPARE(namesIn(open), after);
+    for (const QString &name : after) {
+        if (name.contains(u'.'))
+            QCOMPARE(readFile(open + u'/' + name).toLower(), oldNameIn(name).toLower().toUtf8());
+        else
+            QCOMPARE(namesIn(open + u'/' + name), QStringList{"Inner"});
     }
     checkRefreshedOnce(controls);
     QVERIFY(QDir::setCurrent(m_base));

@@ -9,13 +9,19 @@
 #include "workingdirectory.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <climits>
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <optional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace runtime;
@@ -142,9 +148,17 @@ private slots:
     void caseKnowledgeFollowsTheFolder();
     void caseKnowledgeOfAPathIsCheckedAgainBeforeAClash();
 
+    void leftoverTemporaryNames_data();
+    void leftoverTemporaryNames();
+    void caseOnlyRenameSteps_data();
+    void caseOnlyRenameSteps();
+
 private:
     // A fresh folder in the place, or a skip when the place is not there.
     std::unique_ptr<TempFolder> folderIn(Place place);
+    // Makes the folder, makes the calls in it one by one and compares what it holds after.
+    void checkRenames(Place place, const QByteArrayList &setup, const RenameCalls &calls,
+                      const QByteArrayList &after);
 
     std::unique_ptr<ExfatMount> m_exfat;
     QString m_savedWorkingDirectory;
@@ -381,15 +395,20 @@ void TestNativeFileSystem::renames_data()
     }
 }
 
-// Also the check that no temporary name is ever left behind: the folder must hold exactly the
-// expected entries after each case, whatever the outcome.
 void TestNativeFileSystem::renames()
 {
     QFETCH(Place, place);
     QFETCH(QByteArrayList, setup);
     QFETCH(RenameCalls, calls);
     QFETCH(QByteArrayList, after);
+    checkRenames(place, setup, calls, after);
+}
 
+// Also the check that no temporary name is ever left behind: the folder must hold exactly the
+// expected entries after each case, whatever the outcome.
+void TestNativeFileSystem::checkRenames(Place place, const QByteArrayList &setup,
+                                        const RenameCalls &calls, const QByteArrayList &after)
+{
     const std::unique_ptr<TempFolder> folder = folderIn(place);
     if (!folder)
         QSKIP(qPrintable(m_exfat->unavailableReason()));
@@ -674,6 +693,243 @@ void TestNativeFileSystem::caseKnowledgeOfAPathIsCheckedAgainBeforeAClash()
 
     QCOMPARE(sensitive->listing(), (QByteArrayList{"d:sub"}));
     QCOMPARE(insensitive->listing(), (QByteArrayList{"d:newdir", "f:Other=o"}));
+}
+
+// The names a killed run leaves, "namesmith-renaming-<process>-<counter>-<old name>", with
+// <gone> for a process that has ended, <own> for this one, <other program> for a live process
+// of another program and <other copy> for a live copy of this one; <fill> makes the name as
+// long as a name may be.
+void TestNativeFileSystem::leftoverTemporaryNames_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArrayList>("setup");
+    QTest::addColumn<RenameCalls>("calls");
+    QTest::addColumn<QByteArrayList>("after");
+
+    struct Case
+    {
+        const char *name;
+        const char *only;
+        QByteArrayList setup;
+        RenameCalls calls;
+        QByteArrayList after;
+    };
+    const QByteArray gone = "namesmith-renaming-<gone>-0-";
+    const QByteArray goneUpper = "NAMESMITH-RENAMING-<gone>-0-";
+    const QList<Case> cases = {
+        {"lowered: old name back, then lowered",
+         "",
+         {"f:" + gone + "IMG_0029.JPG=29", "f:IMG_0030.JPG=30"},
+         {call(gone + "IMG_0029.JPG", gone + "img_0029.jpg"), call("IMG_0030.JPG", "img_0030.jpg")},
+         {"f:img_0029.jpg=29", "f:img_0030.jpg=30"}},
+        {"raised: old name back, then raised",
+         "",
+         {"f:" + gone + "ReadMe.txt=r"},
+         {call(gone + "ReadMe.txt", goneUpper + "README.TXT")},
+         {"f:README.TXT=r"}},
+        {"already in the case asked for: old name back",
+         "",
+         {"f:" + gone + "notes.txt=n"},
+         {call(gone + "notes.txt", gone + "notes.txt")},
+         {"f:notes.txt=n"}},
+        {"a folder gets its old name back with what it holds",
+         "",
+         {"d:" + gone + "DCIM", "f:" + gone + "DCIM/IMG_0001.JPG=1"},
+         {call(gone + "DCIM", gone + "dcim", 0, Form::FullPath)},
+         {"d:dcim", "f:dcim/IMG_0001.JPG=1"}},
+        {"this process's own is a leftover too",
+         "",
+         {"f:namesmith-renaming-<own>-4-Report.TXT=r"},
+         {call("namesmith-renaming-<own>-4-Report.TXT", "namesmith-renaming-<own>-4-report.txt")},
+         {"f:report.txt=r"}},
+        {"a process of another program under the number",
+         "",
+         {"f:namesmith-renaming-<other program>-0-Photo.JPG=p"},
+         {call("namesmith-renaming-<other program>-0-Photo.JPG",
+               "NAMESMITH-RENAMING-<other program>-0-PHOTO.JPG")},
+         {"f:PHOTO.JPG=p"}},
+        {"another running copy's is left alone, not converted",
+         "",
+         {"f:namesmith-renaming-<other copy>-0-Photo.JPG=p"},
+         {call("namesmith-renaming-<other copy>-0-Photo.JPG",
+               "NAMESMITH-RENAMING-<other copy>-0-PHOTO.JPG")},
+         {"f:namesmith-renaming-<other copy>-0-Photo.JPG=p"}},
+        {"old name taken: 58, the temporary name stays",
+         "",
+         {"f:" + gone + "Notes.txt=left", "f:Notes.txt=other"},
+         {call(gone + "Notes.txt", gone + "notes.txt", errors::FileAlreadyExists)},
+         {"f:Notes.txt=other", "f:" + gone + "Notes.txt=left"}},
+        {"old name cut short: 75, left alone",
+         "",
+         {"f:" + gone + "<fill>=cut"},
+         {call(gone + "<fill>", goneUpper + "<FILL>", errors::PathFileAccessError)},
+         {"f:" + gone + "<fill>=cut"}},
+        {"old name back, then its conversion clashes: 58, the old name kept",
+         "temp",
+         {"f:" + gone + "ReadMe=left", "f:readme=other"},
+         {call(gone + "ReadMe", gone + "readme", errors::FileAlreadyExists)},
+         {"f:ReadMe=left", "f:readme=other"}},
+        {"old name taken in other case: 58, the temporary name stays",
+         "exfat",
+         {"f:" + gone + "Notes.txt=left", "f:NOTES.TXT=other"},
+         {call(gone + "Notes.txt", gone + "notes.txt", errors::FileAlreadyExists)},
+         {"f:NOTES.TXT=other", "f:" + gone + "Notes.txt=left"}},
+    };
+    for (const Case &c : cases) {
+        for (const Place place : placesFor(c.only)) {
+            QTest::addRow("%s: %s", placeName(place), c.name)
+                << place << c.setup << c.calls << c.after;
+        }
+    }
+}
+
+namespace {
+
+// The processes whose numbers the leftover names carry, for the time of one test.
+class LeftoverProcesses
+{
+public:
+    LeftoverProcesses()
+    {
+        QProcess ended;
+        ended.start(QStringLiteral("true"), QStringList());
+        if (ended.waitForStarted())
+            m_gone = ended.processId();
+        ended.waitForFinished();
+        m_otherProgram.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        m_otherProgram.waitForStarted();
+        // A child that is this program's image until it is killed; it only waits.
+        m_otherCopy = ::fork();
+        if (m_otherCopy == 0) {
+            for (;;)
+                ::pause();
+        }
+    }
+    ~LeftoverProcesses()
+    {
+        m_otherProgram.kill();
+        m_otherProgram.waitForFinished();
+        if (m_otherCopy > 0) {
+            ::kill(m_otherCopy, SIGKILL);
+            ::waitpid(m_otherCopy, nullptr, 0);
+        }
+    }
+    LeftoverProcesses(const LeftoverProcesses &) = delete;
+    LeftoverProcesses &operator=(const LeftoverProcesses &) = delete;
+
+    bool isValid() const { return m_gone > 0 && m_otherProgram.processId() > 0 && m_otherCopy > 0; }
+
+    QByteArray expanded(QByteArray text) const
+    {
+        text.replace("<gone>", QByteArray::number(m_gone));
+        text.replace("<own>", QByteArray::number(qint64(::getpid())));
+        text.replace("<other program>", QByteArray::number(m_otherProgram.processId()));
+        text.replace("<other copy>", QByteArray::number(qint64(m_otherCopy)));
+        for (const char *fill : {"<fill>", "<FILL>"}) {
+            const qsizetype at = text.indexOf(fill);
+            if (at >= 0) {
+                const qsizetype nameStart = text.lastIndexOf(':', at) + 1;
+                const char letter = fill[1] == 'f' ? 'a' : 'A';
+                text.replace(at, qsizetype(strlen(fill)),
+                             QByteArray(NAME_MAX - (at - nameStart), letter));
+            }
+        }
+        return text;
+    }
+
+private:
+    qint64 m_gone = 0;
+    QProcess m_otherProgram;
+    pid_t m_otherCopy = -1;
+};
+
+} // namespace
+
+void TestNativeFileSystem::leftoverTemporaryNames()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArrayList, setup);
+    QFETCH(RenameCalls, calls);
+    QFETCH(QByteArrayList, after);
+
+    const LeftoverProcesses processes;
+    QVERIFY(processes.isValid());
+    for (QByteArrayList *list : {&setup, &after}) {
+        for (QByteArray &entry : *list)
+            entry = processes.expanded(entry);
+    }
+    for (RenameCall &c : calls) {
+        c.oldName = processes.expanded(c.oldName);
+        c.newName = processes.expanded(c.newName);
+    }
+    std::sort(after.begin(), after.end());
+    checkRenames(place, setup, calls, after);
+}
+
+void TestNativeFileSystem::caseOnlyRenameSteps_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("oldName");
+    QTest::addColumn<QByteArray>("newName");
+    QTest::addColumn<QByteArrayList>("steps");
+
+    const QByteArray greek = "\xCE\x95\xCE\xBB\xCE\xBB\xCE\xAC\xCE\xB4\xCE\xB1"; // Ελλάδα
+    const QByteArray greekUpper = "\xCE\x95\xCE\x9B\xCE\x9B\xCE\x86\xCE\x94\xCE\x91"; // ΕΛΛΆΔΑ
+    const QByteArray cyrillic = "\xD0\xB6\xD1\x83\xD0\xBA";                           // жук
+    const QByteArray cyrillicUpper = "\xD0\x96\xD0\xA3\xD0\x9A";                      // ЖУК
+    const QByteArray deseret = "\xF0\x90\x90\xA8";                                    // U+10428
+    const QByteArray deseretUpper = "\xF0\x90\x90\x80";                               // U+10400
+    QTest::newRow("temp: ASCII letters, one rename")
+        << Place::Temp << QByteArray("ReadMe.txt") << QByteArray("readme.txt")
+        << QByteArrayList{"readme.txt"};
+    QTest::newRow("temp: Greek letters only, one rename")
+        << Place::Temp << greek << greekUpper << QByteArrayList{greekUpper};
+    QTest::newRow("temp: Cyrillic letters only, one rename")
+        << Place::Temp << cyrillic << cyrillicUpper << QByteArrayList{cyrillicUpper};
+    QTest::newRow("temp: a letter beyond 16 bits, one rename")
+        << Place::Temp << deseret << deseretUpper << QByteArrayList{deseretUpper};
+    QTest::newRow("exfat: ASCII letters, two steps")
+        << Place::Exfat << QByteArray("ReadMe.txt") << QByteArray("readme.txt")
+        << QByteArrayList{"<temporary>", "readme.txt"};
+    QTest::newRow("exfat: Greek letters only, two steps")
+        << Place::Exfat << greek << greekUpper << QByteArrayList{"<temporary>", greekUpper};
+}
+
+// The names a case-only rename moves its item to, as the kernel reports them: whether the
+// folder's probe let it go in one rename or through a temporary name.
+void TestNativeFileSystem::caseOnlyRenameSteps()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArray, oldName);
+    QFETCH(QByteArray, newName);
+    QFETCH(QByteArrayList, steps);
+
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY2(folder->create({"f:" + oldName + "=x"}), qPrintable(folder->error()));
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(::inotify_add_watch(watch, folder->pathBytes().constData(), IN_MOVED_TO) >= 0);
+
+    NativeFileSystem files;
+    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(decodeName(oldName), decodeName(newName)));
+
+    QByteArrayList moves;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length;
+    while ((length = ::read(watch, buffer, sizeof buffer)) > 0) {
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            const QByteArray name(event->name);
+            moves.append(name.startsWith("namesmith-renaming-") ? QByteArray("<temporary>") : name);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    QCOMPARE(moves, steps);
+    QCOMPARE(folder->listing(), QByteArrayList{"f:" + newName + "=x"});
 }
 
 QTEST_APPLESS_MAIN(TestNativeFileSystem)

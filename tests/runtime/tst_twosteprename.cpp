@@ -63,6 +63,10 @@ private slots:
     void steps();
     void temporaryNameFitsTheLimit_data();
     void temporaryNameFitsTheLimit();
+    void temporaryNameReadBack_data();
+    void temporaryNameReadBack();
+    void otherNamesAreNoTemporaryNames_data();
+    void otherNamesAreNoTemporaryNames();
     void failedSecondStepPutsTheItemBackOnDisk();
 };
 
@@ -133,6 +137,10 @@ void TestTwoStepRename::temporaryNameFitsTheLimit_data()
         << QByteArray("\xC3\xA9").repeated(120) << head + QByteArray("\xC3\xA9").repeated(114);
     QTest::newRow("undecodable bytes are cut like any bytes")
         << QByteArray(240, '\xE9') << head + QByteArray(NAME_MAX - head.size(), '\xE9');
+    // No character is longer, so a cut name is never shorter than the limit less three bytes,
+    // which is what tells a cut name from a whole one.
+    QTest::newRow("a run of continuation bytes is cut at most three bytes back")
+        << QByteArray(240, '\x80') << head + QByteArray(NAME_MAX - head.size() - 3, '\x80');
 }
 
 void TestTwoStepRename::temporaryNameFitsTheLimit()
@@ -142,6 +150,66 @@ void TestTwoStepRename::temporaryNameFitsTheLimit()
     const QByteArray name = TwoStepRename::temporaryName(ProcessId, 7, original);
     QCOMPARE(name, expected);
     QVERIFY(name.size() <= NAME_MAX);
+}
+
+void TestTwoStepRename::temporaryNameReadBack_data()
+{
+    QTest::addColumn<qint64>("processId");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QByteArray>("readBack");
+    QTest::addColumn<bool>("mayBeCutShort");
+
+    const qsizetype head = QByteArray("namesmith-renaming-4242-7-").size();
+    QTest::newRow("short name") << ProcessId << QByteArray("IMG_0029.JPG")
+                                << QByteArray("IMG_0029.JPG") << false;
+    QTest::newRow("name that holds dashes and digits")
+        << qint64(1) << QByteArray("2024-05-01-12") << QByteArray("2024-05-01-12") << false;
+    QTest::newRow("longest name far enough from the limit")
+        << ProcessId << QByteArray(NAME_MAX - head - 4, 'a') << QByteArray(NAME_MAX - head - 4, 'a')
+        << false;
+    // A name that just fills the limit cannot be told from a cut one.
+    QTest::newRow("name that fills the limit") << ProcessId << QByteArray(NAME_MAX - head, 'a')
+                                               << QByteArray(NAME_MAX - head, 'a') << true;
+    QTest::newRow("cut name") << ProcessId << QByteArray(NAME_MAX, 'a')
+                              << QByteArray(NAME_MAX - head, 'a') << true;
+    QTest::newRow("cut name, three bytes short of the limit")
+        << ProcessId << "ab" + QByteArray("\xF0\x9F\x98\x80").repeated(60)
+        << "ab" + QByteArray("\xF0\x9F\x98\x80").repeated(56) << true;
+}
+
+// Whatever temporaryName makes, its parts come back, and a cut name is never taken for whole.
+void TestTwoStepRename::temporaryNameReadBack()
+{
+    QFETCH(qint64, processId);
+    QFETCH(QByteArray, original);
+    QFETCH(QByteArray, readBack);
+    QFETCH(bool, mayBeCutShort);
+
+    const auto leftover =
+        TwoStepRename::parseTemporaryName(TwoStepRename::temporaryName(processId, 7, original));
+    QVERIFY(leftover);
+    QCOMPARE(leftover->processId, processId);
+    QCOMPARE(leftover->originalName, readBack);
+    QCOMPARE(leftover->mayBeCutShort, mayBeCutShort);
+}
+
+void TestTwoStepRename::otherNamesAreNoTemporaryNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("plain name") << QByteArray("ReadMe.txt");
+    QTest::newRow("prefix in other case") << QByteArray("NAMESMITH-RENAMING-12-0-ReadMe");
+    QTest::newRow("no counter") << QByteArray("namesmith-renaming-12-ReadMe");
+    QTest::newRow("letters for the process") << QByteArray("namesmith-renaming-ab-0-ReadMe");
+    QTest::newRow("no old name") << QByteArray("namesmith-renaming-12-0-");
+    QTest::newRow("parent folder as old name") << QByteArray("namesmith-renaming-12-0-..");
+    QTest::newRow("process number too big")
+        << QByteArray("namesmith-renaming-99999999999999999999-0-ReadMe");
+}
+
+void TestTwoStepRename::otherNamesAreNoTemporaryNames()
+{
+    QFETCH(QByteArray, name);
+    QVERIFY(!TwoStepRename::parseTemporaryName(name));
 }
 
 // The same on a real folder: whatever fails after the first step, the item ends under its old

@@ -1,5 +1,9 @@
 #include "foldercaseprobe.h"
 
+#include "casemap.h"
+#include "namecodec.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -7,6 +11,11 @@
 namespace runtime::posix {
 
 namespace {
+
+bool isAsciiLetter(char byte)
+{
+    return (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z');
+}
 
 QByteArray withAsciiCaseSwapped(const QByteArray &name)
 {
@@ -18,6 +27,40 @@ QByteArray withAsciiCaseSwapped(const QByteArray &name)
             byte = char(byte - 'A' + 'a');
     }
     return swapped;
+}
+
+// Each letter that has an upper-case form takes it, every other letter its lower-case form.
+// The mappings keep the length in code units and map code point by code point, so the three
+// texts line up.
+QByteArray withCaseSwapped(const QByteArray &name)
+{
+    const QString text = decodeName(name);
+    const QString upper = ToUpperCase(text);
+    const QString lower = ToLowerCase(text);
+    QString swapped;
+    swapped.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const bool pair =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const QStringView upperForm = QStringView(upper).mid(i, length);
+        swapped += upperForm != QStringView(text).mid(i, length)
+                       ? upperForm
+                       : QStringView(lower).mid(i, length);
+        i += length;
+    }
+    return encodeName(swapped);
+}
+
+// ASCII letters where the name has one: a file system that ignores case ignores it for ASCII,
+// and some for ASCII alone, so other letters could make such a folder look as if it told case
+// apart. A name without them is asked about with its other letters, so that a folder of, say,
+// Greek names on a file system that tells case apart is known as such and its renames need no
+// temporary name.
+QByteArray probeSpelling(const QByteArray &name)
+{
+    return std::any_of(name.begin(), name.end(), isAsciiLetter) ? withAsciiCaseSwapped(name)
+                                                                : withCaseSwapped(name);
 }
 
 // Whether the folder holds an entry spelled exactly name. Where the folder cannot be read the
@@ -43,7 +86,7 @@ bool folderHoldsExactly(const QByteArray &folder, const QByteArray &name)
 
 FolderCase probeFolderCase(const QByteArray &folder, const QByteArray &existingName)
 {
-    const QByteArray swapped = withAsciiCaseSwapped(existingName);
+    const QByteArray swapped = probeSpelling(existingName);
     if (swapped == existingName)
         return FolderCase::Unknown;
     struct stat status;

@@ -12,13 +12,14 @@ enum class FolderCase
 };
 
 // Asks the file system of one folder whether it ignores case, by looking up an existing item
-// of it under its own name and under the name with the case of its ASCII letters swapped
-// (every file system that ignores case ignores it for ASCII). Costs two lookups, and a read of
-// the folder where the swapped spelling finds an item: only the folder's entries tell a second
-// item of that spelling from the same item found again, since inode numbers cannot (hard links
-// share one, and FUSE file systems such as exFAT's make up one per spelling). folder is empty
-// (the working directory) or ends with '/'. Unknown when the name has no ASCII letter or the
-// item cannot be looked up.
+// of it under its own name and under the name with the case of its letters swapped: its ASCII
+// letters where it has any (every file system that ignores case ignores it for ASCII), else
+// all its letters. Costs two lookups, and a read of the folder where the swapped spelling
+// finds an item: only the folder's entries tell a second item of that spelling from the same
+// item found again, since inode numbers cannot (hard links share one, and FUSE file systems
+// such as exFAT's make up one per spelling). folder is empty (the working directory) or ends
+// with '/'. Unknown when the name has no letter that changes with case or the item cannot be
+// looked up.
 FolderCase probeFolderCase(const QByteArray &folder, const QByteArray &existingName);
 
 } // namespace runtime::posix

@@ -4,6 +4,7 @@
 #include "foldercaseprobe.h"
 #include "namecodec.h"
 #include "noreplacerename.h"
+#include "otherinstance.h"
 #include "renametarget.h"
 #include "twosteprename.h"
 #include "workingdirectory.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +80,10 @@ public:
 
 private:
     FolderState &folderState(QStringView folder);
+    void renameItem(const QString &oldPath, const QString &newPath);
+    bool renameLeftover(const QString &oldPath, const QString &newPath);
+    void restoreLeftover(const RenameTarget &target, const QString &oldPath,
+                         const posix::TwoStepRename::Leftover &leftover);
     void renameDirectly(const RenameTarget &target, const QString &oldPath);
     void renameInTwoSteps(const RenameTarget &target, const QString &oldPath);
 
@@ -123,13 +129,92 @@ RuntimeError cannotRename(int error, const QString &oldPath, const QString &newP
                                  .arg(posix::quotedName(oldPath), posix::quotedName(newPath)));
 }
 
+// A name compare per item: only a name that starts like a temporary name is looked at closer.
+bool mayBeTemporaryName(const QString &path)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return QStringView(path).sliced(nameStart).startsWith(
+        QLatin1String(posix::TwoStepRename::TemporaryPrefix));
+}
+
 } // namespace
+
+void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
+{
+    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath))
+        return;
+    renameItem(oldPath, newPath);
+}
+
+// A temporary name that a rename left behind, its process killed between the two steps, is
+// never converted itself: that would bury the old name it holds for good. Its item gets that
+// name back and is then converted like any other. The temporary names of another running copy
+// are that run's business, and are left as they are. Only a change of case is taken this way;
+// false for a rename that is not one, or a name that is no temporary name of ours.
+bool NativeFileSystem::Platform::renameLeftover(const QString &oldPath, const QString &newPath)
+{
+    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
+    if (target.oldName != target.newName &&
+        !equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
+        return false;
+    if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
+        return false;
+    const std::optional<posix::TwoStepRename::Leftover> leftover =
+        posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
+    if (!leftover)
+        return false;
+    if (posix::mayBeAnotherInstance(leftover->processId))
+        return true;
+    restoreLeftover(target, oldPath, *leftover);
+
+    // The case forms keep the length and map letter by letter, so the end of the new name is
+    // the old name in the case asked for. The items that a run leaves as they are (a file
+    // named renfold.exe, the program itself, the working folder) are never renamed, so no
+    // temporary name holds one of theirs.
+    const QString restoredName = decodeName(leftover->originalName);
+    const QString folder = target.folder.toString();
+    QString convertedPath = folder;
+    convertedPath.append(target.newName.sliced(target.newName.size() - restoredName.size()));
+    try {
+        renameItem(folder + restoredName, convertedPath);
+    } catch (const RuntimeError &failure) {
+        throw RuntimeError(failure.number(),
+                           failure.description() +
+                               QStringLiteral(". It has its old name back from %1")
+                                   .arg(posix::quotedName(oldPath)));
+    }
+    return true;
+}
+
+// No-replace, like every rename: where another item has taken the old name meanwhile, the
+// temporary name stays and the clash is reported. An old name that was cut short to fit is not
+// known whole, and no guess is made at the rest.
+void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, const QString &oldPath,
+                                                 const posix::TwoStepRename::Leftover &leftover)
+{
+    if (leftover.mayBeCutShort) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("Cannot give %1 its old name back: the temporary name "
+                                          "may hold only the start of it, so the item keeps "
+                                          "that name")
+                               .arg(posix::quotedName(oldPath)));
+    }
+    const QString restoredPath = target.folder.toString() + decodeName(leftover.originalName);
+    const QString action = QStringLiteral("Cannot give %1 its old name %2 back")
+                               .arg(posix::quotedName(oldPath), posix::quotedName(restoredPath));
+    FolderState &state = folderState(target.folder);
+    setPath(m_oldPath, state.folder, target.oldName);
+    m_newPath = state.folder + leftover.originalName;
+    const int error = posix::renameNoReplace(m_oldPath, m_newPath, state.support);
+    if (error != 0)
+        throw posix::errnoError(error, posix::ErrnoSubject::Item, action);
+}
 
 // A rename that changes letter case only goes in two steps wherever the folder ignores case or
 // may ignore it; any other is one rename that refuses to replace. On a folder known to tell
 // case apart that is the whole cost of a rename: one renameat2, and no allocation once the
 // folder is known.
-void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
+void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QString &newPath)
 {
     if (oldPath == newPath)
         return;

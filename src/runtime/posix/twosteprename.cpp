@@ -3,8 +3,10 @@
 #include "errnomap.h"
 #include "namecodec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <type_traits>
 #include <utility>
 
 namespace runtime::posix {
@@ -15,9 +17,33 @@ namespace {
 // of our own names means something else is wrong.
 constexpr int TemporaryNameAttempts = 100;
 
+// A UTF-8 character has at most three bytes after its first, so a cut never goes back further:
+// a cut name is never shorter than the limit less that, whatever bytes the name holds.
+constexpr qsizetype MostCutBack = 3;
+
 bool isContinuationByte(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// The decimal number that starts at `at` and ends with '-': its value, and `at` moved past
+// the '-'. Nothing when there is none or it does not fit.
+template <typename Number>
+std::optional<Number> numberBeforeDash(const QByteArray &name, qsizetype &at)
+{
+    const qsizetype dash = name.indexOf('-', at);
+    if (dash <= at)
+        return std::nullopt;
+    bool ok = false;
+    const QByteArrayView digits = QByteArrayView(name).sliced(at, dash - at);
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const Number value =
+        std::is_signed_v<Number> ? Number(digits.toLongLong(&ok)) : Number(digits.toULongLong(&ok));
+    if (!ok)
+        return std::nullopt;
+    at = dash + 1;
+    return value;
 }
 
 } // namespace
@@ -30,15 +56,30 @@ TwoStepRename::TwoStepRename(Step step, qint64 processId)
 QByteArray TwoStepRename::temporaryName(qint64 processId, quint64 counter,
                                         const QByteArray &original)
 {
-    QByteArray name = "namesmith-renaming-" + QByteArray::number(processId) + '-' +
-                      QByteArray::number(counter) + '-';
+    QByteArray name =
+        TemporaryPrefix + QByteArray::number(processId) + '-' + QByteArray::number(counter) + '-';
     qsizetype room = NAME_MAX - name.size();
     if (room < original.size()) {
-        while (room > 0 && isContinuationByte(original[room]))
+        const qsizetype full = room;
+        while (room > 0 && full - room < MostCutBack && isContinuationByte(original[room]))
             --room;
         return name + original.left(room);
     }
     return name + original;
+}
+
+std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const QByteArray &name)
+{
+    if (!name.startsWith(TemporaryPrefix))
+        return std::nullopt;
+    qsizetype at = qsizetype(sizeof TemporaryPrefix - 1);
+    const std::optional<qint64> processId = numberBeforeDash<qint64>(name, at);
+    if (!processId || !numberBeforeDash<quint64>(name, at))
+        return std::nullopt;
+    const QByteArray original = name.mid(at);
+    if (original.isEmpty() || original == "." || original == "..")
+        return std::nullopt;
+    return Leftover{*processId, original, name.size() >= NAME_MAX - MostCutBack};
 }
 
 void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace runtime::posix {
 
@@ -28,9 +29,24 @@ public:
     void run(const QByteArray &folder, const QByteArray &oldName, const QByteArray &newName,
              const QString &oldText, const QString &newText);
 
+    // How every temporary name starts.
+    static constexpr char TemporaryPrefix[] = "namesmith-renaming-";
+
     // "namesmith-renaming-<process>-<counter>-" and as much of the original name as fits in
     // the name limit, cut at a character boundary.
     static QByteArray temporaryName(qint64 processId, quint64 counter, const QByteArray &original);
+
+    // What a temporary name tells of the rename that made it.
+    struct Leftover
+    {
+        qint64 processId = 0;
+        QByteArray originalName;
+        // The original name may have been longer: it cannot be told from a name that filled
+        // the limit to the brim.
+        bool mayBeCutShort = false;
+    };
+    // The parts of a name that temporaryName can have made, or nothing for any other name.
+    static std::optional<Leftover> parseTemporaryName(const QByteArray &name);
 
 private:
     Step m_step;
