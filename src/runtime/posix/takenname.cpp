@@ -17,13 +17,15 @@ int answerOf(int result)
 
 } // namespace
 
-// The kernel keeps what a look-up found for a while, by spelling. On a file system that ignores
-// case through FUSE (exfat-fuse) or the network, the entry of a spelling other than the item's
-// own stays after the item is renamed away, and a plain lstat of that spelling still finds it
-// for up to a second. AT_STATX_FORCE_SYNC makes the kernel ask the file system about what the
-// name now stands for, which such file systems answer by the name: gone once the item has left
-// it. Where nothing is kept the look-up goes to the file system anyway and costs no more than
-// lstat; only a taken name costs a second question.
+// The kernel keeps what a look-up found for a while, by spelling. On exFAT through FUSE the
+// entry of a spelling other than the item's own outlives the item's rename away from it, and
+// an lstat of that spelling goes on finding it for about a second: after the case probe has
+// looked up the new name of a name all in one case, the second step of its rename found that
+// name taken. AT_STATX_FORCE_SYNC makes the kernel ask the file system what the name stands
+// for now, and FUSE file systems answer by the name, so the name is free once the item has
+// left it. A file system that answered by the item instead would still call it taken: a
+// refusal, never a replaced item. Where nothing is kept the look-up reaches the file system
+// anyway and costs what lstat costs; only a taken name costs a second question.
 int checkNameTaken(const QByteArray &folder, const QByteArray &name)
 {
     const QByteArray path = folder + name;
