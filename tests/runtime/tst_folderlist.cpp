@@ -1,4 +1,6 @@
+#include "deepfolder.h"
 #include "errorof.h"
+#include "exfatmount.h"
 #include "folderlist.h"
 #include "folderlisting.h"
 #include "namecodec.h"
@@ -49,6 +51,8 @@ private slots:
     void refreshOfARemovedFolderKeepsTheEntries();
     void indexOutsideTheNumberingGives381();
     void moreSubfoldersThanACountHoldsGive6();
+    void opensAFolderDeeperThanAPath();
+    void listsAndOpensNamesOver256BytesOnExfat();
 
 private:
     QString m_savedWorkingDirectory;
@@ -250,6 +254,51 @@ void TestFolderList::moreSubfoldersThanACountHoldsGive6()
     const std::optional<RuntimeError> failure = errorOf([&] { list.ListCount(); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), errors::Overflow);
+}
+
+// Started in a folder that only relative steps can reach: the list opens it, lists it, and
+// opens its subfolders; the plain files list too.
+void TestFolderList::opensAFolderDeeperThanAPath()
+{
+    TempFolder parent;
+    QVERIFY2(parent.create({}), qPrintable(parent.error()));
+    const DeepFolder deep(parent.pathBytes());
+    QVERIFY(deep.isValid());
+    QVERIFY(deep.makeFolder("Inner"));
+    QVERIFY(deep.makeFile("File.txt", "f"));
+
+    QVERIFY_THROWS_NO_EXCEPTION(changeWorkingDirectory(deep.path()));
+    std::optional<FolderList> list;
+    QVERIFY_THROWS_NO_EXCEPTION(list.emplace());
+    QCOMPARE(encodeName(list->Path()), deep.pathBytes());
+    QCOMPARE(subfolderNames(*list), QStringList{"Inner"});
+    QVERIFY_THROWS_NO_EXCEPTION(list->setPath(list->List(0)));
+    QCOMPARE(list->ListCount(), qint16(0));
+    QCOMPARE(listFolder(deep.path(), EntryKind::PlainFile), std::vector<QString>{"File.txt"});
+    // Climb out before the folders go, so that the working directory is never a removed one.
+    QVERIFY_THROWS_NO_EXCEPTION(changeWorkingDirectory(m_savedWorkingDirectory));
+}
+
+// exFAT holds 255 UTF-16 units, up to 765 bytes; a name cut to d_name's declared 256 bytes
+// would name nothing, and opening it would fail with 76.
+void TestFolderList::listsAndOpensNamesOver256BytesOnExfat()
+{
+    const ExfatMount exfat;
+    if (!exfat.isMounted())
+        QSKIP(qPrintable(exfat.unavailableReason()));
+    TempFolder folder(exfat.mountPoint());
+    const QByteArray longName = "Dir " + QByteArray("\xD0\x96").repeated(135); // 274 bytes
+    const QByteArray longest = QByteArray("\xE2\x92\xB6").repeated(255);       // 765 bytes
+    QVERIFY2(folder.create({"d:" + longName, "d:" + longName + "/Inner", "d:" + longest,
+                            "f:" + longest + "/File=f"}),
+             qPrintable(folder.error()));
+
+    FolderList list(folder.path());
+    QCOMPARE(subfolderNames(list), (QStringList{decodeName(longest), decodeName(longName)}));
+    QVERIFY_THROWS_NO_EXCEPTION(list.setPath(joinPath(folder.path(), decodeName(longName))));
+    QCOMPARE(subfolderNames(list), QStringList{"Inner"});
+    QCOMPARE(listFolder(joinPath(folder.path(), decodeName(longest)), EntryKind::PlainFile),
+             std::vector<QString>{"File"});
 }
 
 QTEST_APPLESS_MAIN(TestFolderList)

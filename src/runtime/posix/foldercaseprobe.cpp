@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace runtime::posix {
 
@@ -66,14 +69,21 @@ QByteArray probeSpelling(const QByteArray &name)
 // Whether the folder holds an entry spelled exactly name. Where the folder cannot be read the
 // answer is no, which leads to the two-step way: right whether or not the file system ignores
 // case, only slower.
-bool folderHoldsExactly(const QByteArray &folder, const QByteArray &name)
+bool folderHoldsExactly(int folderFd, const QByteArray &folder, const QByteArray &name)
 {
-    DIR *stream = ::opendir(folder.isEmpty() ? "." : folder.constData());
-    if (stream == nullptr)
+    const int fd = ::openat(folderFd, folder.isEmpty() ? "." : folder.constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    DIR *stream = ::fdopendir(fd);
+    if (stream == nullptr) {
+        ::close(fd);
+        return false;
+    }
     bool found = false;
     while (const dirent *entry = ::readdir(stream)) {
-        if (name == entry->d_name) {
+        // The whole name up to its terminator: on exFAT it can run past d_name's declared size.
+        if (name == QByteArrayView(&entry->d_name[0], qsizetype(std::strlen(entry->d_name)))) {
             found = true;
             break;
         }
@@ -84,17 +94,18 @@ bool folderHoldsExactly(const QByteArray &folder, const QByteArray &name)
 
 } // namespace
 
-FolderCase probeFolderCase(const QByteArray &folder, const QByteArray &existingName)
+FolderCase probeFolderCase(int folderFd, const QByteArray &folder, const QByteArray &existingName)
 {
     const QByteArray swapped = probeSpelling(existingName);
     if (swapped == existingName)
         return FolderCase::Unknown;
     struct stat status;
-    if (::lstat((folder + existingName).constData(), &status) != 0)
+    if (::fstatat(folderFd, (folder + existingName).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return FolderCase::Unknown;
-    if (::lstat((folder + swapped).constData(), &status) != 0)
+    if (::fstatat(folderFd, (folder + swapped).constData(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? FolderCase::Sensitive : FolderCase::Unknown;
-    return folderHoldsExactly(folder, swapped) ? FolderCase::Sensitive : FolderCase::Insensitive;
+    return folderHoldsExactly(folderFd, folder, swapped) ? FolderCase::Sensitive
+                                                         : FolderCase::Insensitive;
 }
 
 } // namespace runtime::posix

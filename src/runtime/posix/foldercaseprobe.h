@@ -17,9 +17,9 @@ enum class FolderCase
 // all its letters. Costs two lookups, and a read of the folder where the swapped spelling
 // finds an item: only the folder's entries tell a second item of that spelling from the same
 // item found again, since inode numbers cannot (hard links share one, and FUSE file systems
-// such as exFAT's make up one per spelling). folder is empty (the working directory) or ends
-// with '/'. Unknown when the name has no letter that changes with case or the item cannot be
-// looked up.
-FolderCase probeFolderCase(const QByteArray &folder, const QByteArray &existingName);
+// such as exFAT's make up one per spelling). folder is empty (the folder of folderFd itself)
+// or ends with '/', and resolves relative to folderFd (AT_FDCWD for the working directory).
+// Unknown when the name has no letter that changes with case or the item cannot be looked up.
+FolderCase probeFolderCase(int folderFd, const QByteArray &folder, const QByteArray &existingName);
 
 } // namespace runtime::posix

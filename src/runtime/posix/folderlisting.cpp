@@ -1,9 +1,11 @@
 #include "folderlisting.h"
 
 #include "errnomap.h"
+#include "folderdescriptor.h"
 #include "namecodec.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -64,9 +66,15 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
     const QString action = QStringLiteral("Cannot read folder %1").arg(posix::quotedName(folder));
     if (!isRepresentableName(folder))
         throw posix::unrepresentableNameError(action);
-    DIR *stream = ::opendir(encodeName(folder).constData());
+    posix::FolderDescriptor descriptor =
+        posix::openFolder(encodeName(folder), posix::FolderUse::Reading);
+    if (!descriptor.isValid())
+        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+    DIR *stream = ::fdopendir(descriptor.get());
     if (stream == nullptr)
         throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+    // The stream owns the descriptor from here on.
+    (void)descriptor.release();
     const DirectoryStream guard(stream);
     const int folderFd = ::dirfd(stream);
 
@@ -79,8 +87,11 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
         // Hidden names start with a dot, which also leaves out "." and "..".
         if (entry->d_name[0] == '.')
             continue;
+        // Up to its terminator, not the array's size: names of exFAT and NTFS volumes run to
+        // 765 bytes, past the 256 that d_name is declared with.
         if (kindOfEntry(folderFd, *entry) == kind)
-            names.push_back(decodeName(QByteArrayView(entry->d_name)));
+            names.push_back(decodeName(
+                QByteArrayView(&entry->d_name[0], qsizetype(std::strlen(entry->d_name)))));
     }
     if (errno != 0)
         throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);

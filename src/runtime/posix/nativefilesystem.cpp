@@ -2,6 +2,7 @@
 
 #include "errnomap.h"
 #include "foldercaseprobe.h"
+#include "folderdescriptor.h"
 #include "namecodec.h"
 #include "noreplacerename.h"
 #include "otherinstance.h"
@@ -11,8 +12,10 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +33,7 @@ struct FolderState
     bool valid = false;
     posix::FolderCase folderCase = posix::FolderCase::Unknown;
     posix::NoReplaceSupport support;
+    qsizetype nameLimit = 0; // bytes a temporary name may take there; 0 until asked
 };
 
 QString ownExecutablePath()
@@ -45,12 +49,22 @@ QString ownExecutablePath()
     return QString();
 }
 
-bool sameItem(const QByteArray &a, const QByteArray &b)
+bool sameItem(int folderFd, const QByteArray &a, const QByteArray &b)
 {
     struct stat first;
     struct stat second;
-    return ::lstat(a.constData(), &first) == 0 && ::lstat(b.constData(), &second) == 0 &&
+    return ::fstatat(folderFd, a.constData(), &first, AT_SYMLINK_NOFOLLOW) == 0 &&
+           ::fstatat(folderFd, b.constData(), &second, AT_SYMLINK_NOFOLLOW) == 0 &&
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+// The longest name the folder says it takes, at most NAME_MAX: a temporary name needs no more.
+qsizetype folderNameLimit(int folderFd, const QByteArray &prefix)
+{
+    const long limit = folderFd == posix::FolderDescriptor::workingDirectory()
+                           ? ::pathconf(prefix.isEmpty() ? "." : prefix.constData(), _PC_NAME_MAX)
+                           : ::fpathconf(folderFd, _PC_NAME_MAX);
+    return limit > 0 ? std::min<qsizetype>(limit, NAME_MAX) : NAME_MAX;
 }
 
 } // namespace
@@ -61,7 +75,7 @@ public:
     Platform()
         : m_twoStep(
               [this](const QByteArray &from, const QByteArray &to) {
-                  return posix::renameNoReplace(from, to, m_folder.support);
+                  return posix::renameNoReplace(m_folderFd, from, to, m_folder.support);
               },
               qint64(::getpid()))
     {
@@ -84,10 +98,15 @@ private:
     bool renameLeftover(const QString &oldPath, const QString &newPath);
     void restoreLeftover(const RenameTarget &target, const QString &oldPath,
                          const posix::TwoStepRename::Leftover &leftover);
-    void renameDirectly(const RenameTarget &target, const QString &oldPath);
-    void renameInTwoSteps(const RenameTarget &target, const QString &oldPath);
+    void renameDirectly(const RenameTarget &target, const QString &oldPath,
+                        const QByteArray &prefix);
+    void renameInTwoSteps(const RenameTarget &target, const QString &oldPath,
+                          const QByteArray &prefix);
 
     FolderState m_folder;
+    // The folder the paths of the rename under way resolve in: the working directory, or the
+    // rename's own folder where its paths would be too long.
+    int m_folderFd = posix::FolderDescriptor::workingDirectory();
     posix::TwoStepRename m_twoStep;
     QString m_executableFolder;
     QString m_executableName;
@@ -100,7 +119,7 @@ FolderState &NativeFileSystem::Platform::folderState(QStringView folder)
 {
     if (!m_folder.valid || m_folder.text != folder) {
         m_folder = FolderState{
-            folder.toString(), encodeName(folder), true, posix::FolderCase::Unknown, {}};
+            folder.toString(), encodeName(folder), true, posix::FolderCase::Unknown, {}, 0};
     }
     return m_folder;
 }
@@ -136,6 +155,15 @@ bool mayBeTemporaryName(const QString &path)
     return QStringView(path).sliced(nameStart).startsWith(
         QLatin1String(posix::TwoStepRename::TemporaryPrefix));
 }
+
+// Whether the rename's paths, a temporary name's among them, fit one system call.
+bool pathsFit(const QByteArray &folder, const QByteArray &oldPath, const QByteArray &newPath)
+{
+    return std::max({oldPath.size(), newPath.size(), folder.size() + qsizetype(NAME_MAX)}) <
+           PATH_MAX;
+}
+
+const QByteArray NoPrefix;
 
 } // namespace
 
@@ -205,7 +233,8 @@ void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, con
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);
     m_newPath = state.folder + leftover.originalName;
-    const int error = posix::renameNoReplace(m_oldPath, m_newPath, state.support);
+    const int error = posix::renameNoReplace(posix::FolderDescriptor::workingDirectory(),
+                                             m_oldPath, m_newPath, state.support);
     if (error != 0)
         throw posix::errnoError(error, posix::ErrnoSubject::Item, action);
 }
@@ -232,44 +261,68 @@ void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QStrin
     setPath(m_oldPath, state.folder, target.oldName);
     setPath(m_newPath, state.folder, target.newName);
 
+    // Only the item's own names have to fit a system call: in a folder too deep for its paths
+    // to fit, they resolve relative to the folder, opened for this rename alone.
+    posix::FolderDescriptor deepFolder;
+    m_folderFd = posix::FolderDescriptor::workingDirectory();
+    const QByteArray *prefix = &state.folder;
+    if (!pathsFit(state.folder, m_oldPath, m_newPath)) {
+        deepFolder = posix::openFolder(state.folder, posix::FolderUse::Lookup);
+        if (!deepFolder.isValid()) {
+            const int error = errno;
+            throw cannotRename(error, oldPath, shownNewPath(target));
+        }
+        m_folderFd = deepFolder.get();
+        prefix = &NoPrefix;
+        setPath(m_oldPath, NoPrefix, target.oldName);
+        setPath(m_newPath, NoPrefix, target.newName);
+    }
+
     if (state.folderCase != posix::FolderCase::Sensitive &&
         equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
-        if (state.folderCase == posix::FolderCase::Unknown)
-            state.folderCase = posix::probeFolderCase(state.folder, encodeName(target.oldName));
+        if (state.folderCase == posix::FolderCase::Unknown) {
+            state.folderCase =
+                posix::probeFolderCase(m_folderFd, *prefix, encodeName(target.oldName));
+        }
         // Where case is ignored a direct rename would find the item itself under the new
         // name, and some file systems then do nothing and report success.
         if (state.folderCase != posix::FolderCase::Sensitive) {
-            renameInTwoSteps(target, oldPath);
+            renameInTwoSteps(target, oldPath, *prefix);
             return;
         }
     }
-    renameDirectly(target, oldPath);
+    renameDirectly(target, oldPath, *prefix);
 }
 
-void NativeFileSystem::Platform::renameDirectly(const RenameTarget &target, const QString &oldPath)
+void NativeFileSystem::Platform::renameDirectly(const RenameTarget &target, const QString &oldPath,
+                                                const QByteArray &prefix)
 {
-    const int error = posix::renameNoReplace(m_oldPath, m_newPath, m_folder.support);
+    const int error = posix::renameNoReplace(m_folderFd, m_oldPath, m_newPath, m_folder.support);
     if (error == 0)
         return;
     // What was learnt about the folder may be stale: another volume can have been mounted at
     // the same path since. Before a case-only rename is called a clash, ask once more.
     if (error == EEXIST && m_folder.folderCase == posix::FolderCase::Sensitive &&
         equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
-        m_folder.folderCase = posix::probeFolderCase(m_folder.folder, encodeName(target.oldName));
+        m_folder.folderCase =
+            posix::probeFolderCase(m_folderFd, prefix, encodeName(target.oldName));
     // The new name can find the item itself where case is ignored in ways beyond ours.
     if (error == EEXIST && m_folder.folderCase != posix::FolderCase::Sensitive &&
-        (m_folder.folderCase == posix::FolderCase::Insensitive || sameItem(m_oldPath, m_newPath))) {
-        renameInTwoSteps(target, oldPath);
+        (m_folder.folderCase == posix::FolderCase::Insensitive ||
+         sameItem(m_folderFd, m_oldPath, m_newPath))) {
+        renameInTwoSteps(target, oldPath, prefix);
         return;
     }
     throw cannotRename(error, oldPath, shownNewPath(target));
 }
 
 void NativeFileSystem::Platform::renameInTwoSteps(const RenameTarget &target,
-                                                  const QString &oldPath)
+                                                  const QString &oldPath, const QByteArray &prefix)
 {
-    m_twoStep.run(m_folder.folder, encodeName(target.oldName), encodeName(target.newName), oldPath,
-                  shownNewPath(target));
+    if (m_folder.nameLimit == 0)
+        m_folder.nameLimit = folderNameLimit(m_folderFd, prefix);
+    m_twoStep.run(prefix, encodeName(target.oldName), encodeName(target.newName), oldPath,
+                  shownNewPath(target), m_folder.nameLimit);
 }
 
 // A name compare per item; only a name that matches the executable's costs a look at the

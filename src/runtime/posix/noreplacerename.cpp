@@ -20,28 +20,29 @@ namespace runtime::posix {
 namespace {
 
 // The atomic way: the kernel refuses when `to` exists, with no window for a race.
-int renameWithFlag(const char *from, const char *to)
+int renameWithFlag(int folderFd, const char *from, const char *to)
 {
 #if defined(__linux__) && defined(SYS_renameat2)
     // Called through syscall() because older C libraries lack the renameat2 wrapper.
-    if (::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+    if (::syscall(SYS_renameat2, folderFd, from, folderFd, to, RENAME_NOREPLACE) == 0)
         return 0;
     return errno;
 #elif defined(__APPLE__)
-    if (::renamex_np(from, to, RENAME_EXCL) == 0)
+    if (::renameatx_np(folderFd, from, folderFd, to, RENAME_EXCL) == 0)
         return 0;
     return errno;
 #else
+    (void)folderFd;
     (void)from;
     (void)to;
     return ENOSYS;
 #endif
 }
 
-bool isFolder(const char *path)
+bool isFolder(int folderFd, const char *path)
 {
     struct stat status;
-    return ::lstat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    return ::fstatat(folderFd, path, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool refusesFlag(int error)
@@ -57,14 +58,14 @@ bool refusesFlag(int error)
 // instant. The lookup is the file system's answer, never the kernel's memory of an earlier
 // one (see checkNameTaken): on exFAT the case probe has just looked up the very spelling
 // that a case-only rename goes to.
-int renameWithoutFlag(const QByteArray &from, const QByteArray &to, NoReplaceSupport &support)
+int renameWithoutFlag(int folderFd, const char *from, const char *to, NoReplaceSupport &support)
 {
     if (!support.linkRefused) {
-        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), 0) == 0) {
-            if (::unlink(from.constData()) == 0)
+        if (::linkat(folderFd, from, folderFd, to, 0) == 0) {
+            if (::unlinkat(folderFd, from, 0) == 0)
                 return 0;
             const int error = errno;
-            ::unlink(to.constData());
+            ::unlinkat(folderFd, to, 0);
             return error;
         }
         if (errno == EEXIST)
@@ -72,28 +73,28 @@ int renameWithoutFlag(const QByteArray &from, const QByteArray &to, NoReplaceSup
         // Folders never take a second name, so only a file's refusal says the file system
         // has no hard links.
         if (errno == EPERM || errno == EOPNOTSUPP || errno == ENOTSUP)
-            support.linkRefused = !isFolder(from.constData());
+            support.linkRefused = !isFolder(folderFd, from);
     }
-    const qsizetype nameStart = to.lastIndexOf('/') + 1;
-    const int taken = checkNameTaken(to.left(nameStart), to.mid(nameStart));
+    const int taken = checkNameTaken(folderFd, to);
     if (taken != 0)
         return taken;
-    if (::rename(from.constData(), to.constData()) == 0)
+    if (::renameat(folderFd, from, folderFd, to) == 0)
         return 0;
     return errno;
 }
 
 } // namespace
 
-int renameNoReplace(const QByteArray &from, const QByteArray &to, NoReplaceSupport &support)
+int renameNoReplace(int folderFd, const QByteArray &from, const QByteArray &to,
+                    NoReplaceSupport &support)
 {
     if (!support.flagRefused) {
-        const int error = renameWithFlag(from.constData(), to.constData());
+        const int error = renameWithFlag(folderFd, from.constData(), to.constData());
         if (!refusesFlag(error))
             return error;
         support.flagRefused = true;
     }
-    return renameWithoutFlag(from, to, support);
+    return renameWithoutFlag(folderFd, from.constData(), to.constData(), support);
 }
 
 } // namespace runtime::posix

@@ -13,8 +13,11 @@ struct NoReplaceSupport
     bool linkRefused = false;
 };
 
-// Renames the item at path `from` to path `to` unless some item already answers to `to`.
+// Renames the item at path `from` to path `to` unless some item already answers to `to`; both
+// paths resolve relative to the folder descriptor folderFd (AT_FDCWD for the working
+// directory), so that only they, not the folder's own path, have to fit a system call.
 // Returns 0 or the errno; EEXIST whenever `to` is taken, whichever way was used.
-int renameNoReplace(const QByteArray &from, const QByteArray &to, NoReplaceSupport &support);
+int renameNoReplace(int folderFd, const QByteArray &from, const QByteArray &to,
+                    NoReplaceSupport &support);
 
 } // namespace runtime::posix

@@ -26,18 +26,17 @@ int answerOf(int result)
 // left it. A file system that answered by the item instead would still call it taken: a
 // refusal, never a replaced item. Where nothing is kept the look-up reaches the file system
 // anyway and costs what lstat costs; only a taken name costs a second question.
-int checkNameTaken(const QByteArray &folder, const QByteArray &name)
+int checkNameTaken(int folderFd, const char *path)
 {
-    const QByteArray path = folder + name;
 #if defined(__linux__) && defined(STATX_TYPE)
     struct statx status;
-    const int result = ::statx(AT_FDCWD, path.constData(),
+    const int result = ::statx(folderFd, path,
                                AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &status);
     if (result == 0 || errno != ENOSYS)
         return answerOf(result);
 #endif
     struct stat fallback;
-    return answerOf(::lstat(path.constData(), &fallback));
+    return answerOf(::fstatat(folderFd, path, &fallback, AT_SYMLINK_NOFOLLOW));
 }
 
 } // namespace runtime::posix

@@ -5,10 +5,10 @@
 namespace runtime::posix {
 
 // Whether some item of a folder answers to a name, as the file system says now: EEXIST when
-// one does, 0 when none does, otherwise the errno that kept it from telling. folder is empty
-// (the working directory) or ends with '/'. The answer never comes from a look-up that the
+// one does, 0 when none does, otherwise the errno that kept it from telling. path resolves
+// relative to folderFd (AT_FDCWD for the working directory). The answer never comes from a look-up that the
 // kernel kept, so a spelling that was looked up a moment ago and has since lost its item (as
 // the case probe's is, on a file system that ignores case) is free.
-int checkNameTaken(const QByteArray &folder, const QByteArray &name);
+int checkNameTaken(int folderFd, const char *path);
 
 } // namespace runtime::posix

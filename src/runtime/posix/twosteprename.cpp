@@ -26,12 +26,12 @@ bool isContinuationByte(char byte)
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
 
-// The decimal number that starts at `at` and ends with '-': its value, and `at` moved past
-// the '-'. Nothing when there is none or it does not fit.
+// The decimal number that starts at `at` and ends with `end`: its value, and `at` moved past
+// `end`. Nothing when there is none or it does not fit.
 template <typename Number>
-std::optional<Number> numberBeforeDash(const QByteArray &name, qsizetype &at)
+std::optional<Number> numberBefore(const QByteArray &name, qsizetype &at, char end)
 {
-    const qsizetype dash = name.indexOf('-', at);
+    const qsizetype dash = name.indexOf(end, at);
     if (dash <= at)
         return std::nullopt;
     bool ok = false;
@@ -53,19 +53,24 @@ TwoStepRename::TwoStepRename(Step step, qint64 processId)
 {
 }
 
-QByteArray TwoStepRename::temporaryName(qint64 processId, quint64 counter,
-                                        const QByteArray &original)
+QByteArray TwoStepRename::temporaryHead(qint64 processId, quint64 counter, bool cut)
 {
-    QByteArray name =
-        TemporaryPrefix + QByteArray::number(processId) + '-' + QByteArray::number(counter) + '-';
-    qsizetype room = NAME_MAX - name.size();
+    return TemporaryPrefix + QByteArray::number(processId) + '-' + QByteArray::number(counter) +
+           (cut ? CutMark : WholeMark);
+}
+
+QByteArray TwoStepRename::temporaryName(qint64 processId, quint64 counter,
+                                        const QByteArray &original, qsizetype nameLimit)
+{
+    qsizetype room = std::max<qsizetype>(
+        nameLimit - temporaryHead(processId, counter, false).size(), 0);
     if (room < original.size()) {
         const qsizetype full = room;
         while (room > 0 && full - room < MostCutBack && isContinuationByte(original[room]))
             --room;
-        return name + original.left(room);
+        return temporaryHead(processId, counter, true) + original.left(room);
     }
-    return name + original;
+    return temporaryHead(processId, counter, false) + original;
 }
 
 std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const QByteArray &name)
@@ -73,17 +78,26 @@ std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const Q
     if (!name.startsWith(TemporaryPrefix))
         return std::nullopt;
     qsizetype at = qsizetype(sizeof TemporaryPrefix - 1);
-    const std::optional<qint64> processId = numberBeforeDash<qint64>(name, at);
-    if (!processId || !numberBeforeDash<quint64>(name, at))
+    const std::optional<qint64> processId = numberBefore<qint64>(name, at, WholeMark);
+    if (!processId)
         return std::nullopt;
-    const QByteArray original = name.mid(at);
-    if (original.isEmpty() || original == "." || original == "..")
+    qsizetype wholeAt = at;
+    if (numberBefore<quint64>(name, wholeAt, WholeMark)) {
+        const QByteArray original = name.mid(wholeAt);
+        if (original.isEmpty() || original == "." || original == "..")
+            return std::nullopt;
+        // The names of earlier versions carry no mark when cut: one that fills the limit to
+        // within a character may be.
+        return Leftover{*processId, original, name.size() >= NAME_MAX - MostCutBack};
+    }
+    if (!numberBefore<quint64>(name, at, CutMark))
         return std::nullopt;
-    return Leftover{*processId, original, name.size() >= NAME_MAX - MostCutBack};
+    return Leftover{*processId, name.mid(at), true};
 }
 
 void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
-                        const QByteArray &newName, const QString &oldText, const QString &newText)
+                        const QByteArray &newName, const QString &oldText, const QString &newText,
+                        qsizetype nameLimit)
 {
     const auto action = [&] {
         return QStringLiteral("Cannot rename %1 to %2")
@@ -94,9 +108,23 @@ void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
 
     QByteArray temporaryPath;
     int error = EEXIST;
-    for (int attempt = 0; attempt < TemporaryNameAttempts && error == EEXIST; ++attempt) {
-        temporaryPath = folder + temporaryName(m_processId, m_counter++, oldName);
+    qsizetype limit = nameLimit;
+    for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
+        const quint64 counter = m_counter++;
+        const QByteArray name = temporaryName(m_processId, counter, oldName, limit);
+        temporaryPath = folder + name;
         error = m_step(oldPath, temporaryPath);
+        if (error != EEXIST && error != ENAMETOOLONG)
+            break;
+        // The limit a folder tells is not always the one it keeps: FUSE file systems report
+        // their own, and exFAT's counts UTF-16 units, not bytes. Half as much of the old name
+        // is tried, down to none; a temporary name too long even then is the rename's 52.
+        if (error == ENAMETOOLONG) {
+            const qsizetype kept = name.size() - temporaryHead(m_processId, counter, false).size();
+            if (kept == 0)
+                break;
+            limit = name.size() - kept + kept / 2;
+        }
     }
     if (error == EEXIST) {
         throw RuntimeError(errors::PathFileAccessError,

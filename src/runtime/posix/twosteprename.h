@@ -24,31 +24,40 @@ public:
 
     TwoStepRename(Step step, qint64 processId);
 
-    // folder is empty (the working directory) or ends with '/'; oldName and newName are bare.
-    // Throws RuntimeError describing the rename of oldText to newText.
+    // folder is empty (the folder the steps resolve in) or ends with '/'; oldName and newName
+    // are bare. nameLimit is the longest name in bytes that the folder says it takes; where it
+    // refuses a temporary name as too long all the same, a shorter one is tried. Throws
+    // RuntimeError describing the rename of oldText to newText.
     void run(const QByteArray &folder, const QByteArray &oldName, const QByteArray &newName,
-             const QString &oldText, const QString &newText);
+             const QString &oldText, const QString &newText, qsizetype nameLimit);
 
     // How every temporary name starts.
     static constexpr char TemporaryPrefix[] = "namesmith-renaming-";
+    // What follows the counter: the original name whole, or only its start.
+    static constexpr char WholeMark = '-';
+    static constexpr char CutMark = '+';
 
-    // "namesmith-renaming-<process>-<counter>-" and as much of the original name as fits in
-    // the name limit, cut at a character boundary.
-    static QByteArray temporaryName(qint64 processId, quint64 counter, const QByteArray &original);
+    // "namesmith-renaming-<process>-<counter>-" and the original name where it fits in
+    // nameLimit bytes; else "...-<counter>+" and as much of it as fits, cut at a character
+    // boundary, so that a cut name is never taken for a whole one.
+    static QByteArray temporaryName(qint64 processId, quint64 counter, const QByteArray &original,
+                                    qsizetype nameLimit);
 
     // What a temporary name tells of the rename that made it.
     struct Leftover
     {
         qint64 processId = 0;
         QByteArray originalName;
-        // The original name may have been longer: it cannot be told from a name that filled
-        // the limit to the brim.
+        // The original name may have been longer: it was cut, or it cannot be told from a
+        // name that filled the limit to the brim.
         bool mayBeCutShort = false;
     };
     // The parts of a name that temporaryName can have made, or nothing for any other name.
     static std::optional<Leftover> parseTemporaryName(const QByteArray &name);
 
 private:
+    static QByteArray temporaryHead(qint64 processId, quint64 counter, bool cut);
+
     Step m_step;
     qint64 m_processId;
     quint64 m_counter = 0;

@@ -1,6 +1,7 @@
 #include "workingdirectory.h"
 
 #include "errnomap.h"
+#include "folderdescriptor.h"
 #include "namecodec.h"
 
 #include <cerrno>
@@ -33,8 +34,19 @@ void changeWorkingDirectory(const QString &path)
     const QString action = QStringLiteral("Cannot open folder %1").arg(posix::quotedName(path));
     if (!isRepresentableName(path))
         throw posix::unrepresentableNameError(action);
-    if (::chdir(encodeName(path).constData()) != 0)
-        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+    const QByteArray encoded = encodeName(path);
+    if (::chdir(encoded.constData()) == 0)
+        return;
+    // A folder deeper than one system call can name is reached by steps, and entered by its
+    // descriptor.
+    int error = errno;
+    if (error == ENAMETOOLONG) {
+        const posix::FolderDescriptor folder = posix::openFolder(encoded, posix::FolderUse::Lookup);
+        if (folder.isValid() && ::fchdir(folder.get()) == 0)
+            return;
+        error = errno;
+    }
+    throw posix::errnoError(error, posix::ErrnoSubject::Folder, action);
 }
 
 } // namespace runtime

@@ -1,0 +1,98 @@
+#include "folderdescriptor.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace runtime::posix {
+
+namespace {
+
+int flagsFor(FolderUse use)
+{
+#ifdef O_PATH
+    if (use == FolderUse::Lookup)
+        return O_PATH | O_DIRECTORY | O_CLOEXEC;
+#endif
+    (void)use;
+    return O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+}
+
+// Component by component; a run of separators counts as one, as in any path.
+FolderDescriptor openStepwise(const QByteArray &path, FolderUse use)
+{
+    FolderDescriptor current;
+    qsizetype at = 0;
+    bool opened = false;
+    if (path.startsWith('/')) {
+        current = FolderDescriptor(::open("/", flagsFor(FolderUse::Lookup)));
+        if (!current.isValid())
+            return current;
+    } else {
+        current = FolderDescriptor(FolderDescriptor::workingDirectory());
+    }
+    for (;;) {
+        while (at < path.size() && path[at] == '/')
+            ++at;
+        if (at == path.size())
+            break;
+        qsizetype end = path.indexOf('/', at);
+        if (end < 0)
+            end = path.size();
+        qsizetype next = end;
+        while (next < path.size() && path[next] == '/')
+            ++next;
+        const bool last = next == path.size();
+        const QByteArray component = path.mid(at, end - at);
+        FolderDescriptor child(::openat(current.get(), component.constData(),
+                                        flagsFor(last ? use : FolderUse::Lookup)));
+        if (!child.isValid())
+            return child;
+        current = std::move(child);
+        opened = true;
+        at = end;
+    }
+    // A path of separators alone names the root, opened above only for lookups.
+    if (!opened)
+        return FolderDescriptor(::openat(current.get(), ".", flagsFor(use)));
+    return current;
+}
+
+} // namespace
+
+FolderDescriptor::~FolderDescriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+FolderDescriptor::FolderDescriptor(FolderDescriptor &&other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+{
+}
+
+FolderDescriptor &FolderDescriptor::operator=(FolderDescriptor &&other) noexcept
+{
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+    }
+    return *this;
+}
+
+int FolderDescriptor::workingDirectory()
+{
+    return AT_FDCWD;
+}
+
+FolderDescriptor openFolder(const QByteArray &path, FolderUse use)
+{
+    FolderDescriptor folder(::open(path.constData(), flagsFor(use)));
+    if (folder.isValid() || errno != ENAMETOOLONG)
+        return folder;
+    return openStepwise(path, use);
+}
+
+} // namespace runtime::posix
