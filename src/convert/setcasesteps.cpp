@@ -115,8 +115,11 @@ int workingFolderTest(SetCaseRunState &run)
     const QString entry = run.controls.dir1List(run.folderIndex);
     // The case forms keep the length, so texts of different lengths never match: most entries
     // are told apart without converting either side.
-    const bool same = workingFolder.size() == entry.size() &&
-                      runtime::ToLowerCase(workingFolder) == runtime::ToLowerCase(entry);
+    const bool sameText = workingFolder.size() == entry.size() &&
+                          runtime::ToLowerCase(workingFolder) == runtime::ToLowerCase(entry);
+    // The texts differ where the list was opened through a link, yet the entry can be the very
+    // folder the process works in; it keeps its name however the path to it is spelled.
+    const bool same = sameText || run.files.IsWorkingDirectory(entry, workingFolder);
     return same ? step::FolderLoopStep : FallThrough;
 }
 

@@ -33,6 +33,13 @@ public:
     // True when the bare name, resolved in the working directory, is this program's own
     // running executable.
     virtual bool IsOwnExecutable(const QString &bareName) = 0;
+
+    // True when the full path names the working directory itself however either is spelled,
+    // through a link to a folder above it for one. workingDirectory is GetWorkingDirectory()'s
+    // text, which the caller has read. Only a path whose own name matches the working
+    // directory's, letter case aside, costs a look at the items; where they cannot be looked
+    // up the answer is false.
+    virtual bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) = 0;
 };
 
 } // namespace runtime

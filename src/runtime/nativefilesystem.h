@@ -28,6 +28,7 @@ public:
     QString FindNextEntry() override;
     void RenameItem(const QString &oldName, const QString &newName) override;
     bool IsOwnExecutable(const QString &bareName) override;
+    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
     // The operating system's side: what it learnt about folders, the executable's path.

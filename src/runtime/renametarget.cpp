@@ -41,6 +41,16 @@ bool equalIgnoringCase(const QString &a, const QString &b)
     return ToLowerCase(a) == ToLowerCase(b) || ToUpperCase(a) == ToUpperCase(b);
 }
 
+bool sameOwnName(QStringView a, QStringView b)
+{
+    const QStringView ownA = a.mid(a.lastIndexOf(u'/') + 1);
+    const QStringView ownB = b.mid(b.lastIndexOf(u'/') + 1);
+    // The case forms keep the length, so names of different lengths never match.
+    if (ownA.size() != ownB.size())
+        return false;
+    return ownA == ownB || equalIgnoringCase(ownA.toString(), ownB.toString());
+}
+
 RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath)
 {
     const SplitPath oldParts = splitPath(oldPath);

@@ -25,4 +25,8 @@ RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath)
 // True when the two texts are one name in different letter case.
 bool equalIgnoringCase(const QString &a, const QString &b);
 
+// True when the last parts of the two paths (after the last '/') are one name, letter case
+// aside. Costs a compare of lengths for most pairs.
+bool sameOwnName(QStringView a, QStringView b);
+
 } // namespace runtime

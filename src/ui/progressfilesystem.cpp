@@ -39,6 +39,11 @@ bool ProgressFileSystem::IsOwnExecutable(const QString &bareName)
     return m_files.IsOwnExecutable(bareName);
 }
 
+bool ProgressFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+{
+    return m_files.IsWorkingDirectory(path, workingDirectory);
+}
+
 QString ProgressFileSystem::counted(QString name)
 {
     if (name.isEmpty())

@@ -20,6 +20,7 @@ public:
     QString FindNextEntry() override;
     void RenameItem(const QString &oldName, const QString &newName) override;
     bool IsOwnExecutable(const QString &bareName) override;
+    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
     QString counted(QString name);

@@ -222,6 +222,7 @@ void TestSetCaseRun::callSequenceOfOneItemEach()
         "Dir1.ListCount",
         "GetWorkingDirectory",
         "Dir1.List(0)",
+        "IsWorkingDirectory(/d/Sub)",
         "optLower",
         "optUpper",
         "Dir1.List(0)",
@@ -308,36 +309,58 @@ void TestSetCaseRun::workingFolderSubfolder_data()
 {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("workingDirectory");
+    QTest::addColumn<QString>("openedThrough"); // a link to /data the list is opened by, or ""
     QTest::addColumn<QStringList>("renames");
 
     QTest::newRow("no file pass: the working folder keeps its name")
         << "dl"
-        << "/data/Alpha" << QStringList{QStringLiteral("/data/Beta -> /data/beta")};
+        << "/data/Alpha" << QString() << QStringList{QStringLiteral("/data/Beta -> /data/beta")};
     QTest::newRow("compared as lower-cased paths")
         << "du"
-        << "/DATA/alpha" << QStringList{QStringLiteral("/data/Beta -> /data/BETA")};
+        << "/DATA/alpha" << QString() << QStringList{QStringLiteral("/data/Beta -> /data/BETA")};
     QTest::newRow("a folder below a subfolder is not that subfolder")
         << "dl"
-        << "/data/Alpha/Inner"
+        << "/data/Alpha/Inner" << QString()
         << QStringList{QStringLiteral("/data/Alpha -> /data/alpha"),
                        QStringLiteral("/data/Beta -> /data/beta")};
     QTest::newRow("after a file pass the open folder is the working folder")
         << "fdl"
-        << "/data/Alpha"
+        << "/data/Alpha" << QString()
         << QStringList{QStringLiteral("ReadMe.TXT -> readme.txt"),
                        QStringLiteral("Zeta.md -> zeta.md"),
                        QStringLiteral("/data/Alpha -> /data/alpha"),
                        QStringLiteral("/data/Beta -> /data/beta")};
+    QTest::newRow("list opened through a link: the working folder keeps its name")
+        << "dl"
+        << "/data/Alpha"
+        << "/lnk" << QStringList{QStringLiteral("/lnk/Beta -> /lnk/beta")};
+    QTest::newRow("through a link, upper case: the working folder keeps its name")
+        << "du"
+        << "/data/Alpha"
+        << "/lnk" << QStringList{QStringLiteral("/lnk/Beta -> /lnk/BETA")};
+    QTest::newRow("through a link, a folder below a subfolder is not that subfolder")
+        << "dl"
+        << "/data/Alpha/Inner"
+        << "/lnk"
+        << QStringList{QStringLiteral("/lnk/Alpha -> /lnk/alpha"),
+                       QStringLiteral("/lnk/Beta -> /lnk/beta")};
 }
 
 void TestSetCaseRun::workingFolderSubfolder()
 {
     QFETCH(QString, options);
     QFETCH(QString, workingDirectory);
+    QFETCH(QString, openedThrough);
     QFETCH(QStringList, renames);
 
     World world;
     world.files.setInitialWorkingDirectory(workingDirectory);
+    if (!openedThrough.isEmpty()) {
+        world.files.addLink(openedThrough, QStringLiteral("/data"));
+        world.controls.path = openedThrough;
+        world.controls.entries = {openedThrough + QStringLiteral("/Alpha"),
+                                  openedThrough + QStringLiteral("/Beta")};
+    }
     world.setOptions(options);
     world.run();
 
@@ -611,8 +634,9 @@ void TestSetCaseRun::largestSubfolderCountIsVisitedWithoutOverflow()
     QVERIFY(controls.messages.empty());
     const QStringList &calls = log.calls();
     const qsizetype refresh = calls.indexOf(QStringLiteral("Dir1.Refresh"));
-    QCOMPARE(calls.mid(refresh - 4, 4),
-             QStringList({"GetWorkingDirectory", "Dir1.List(32766)", "optLower", "optUpper"}));
+    QCOMPARE(calls.mid(refresh - 5, 5),
+             QStringList({"GetWorkingDirectory", "Dir1.List(32766)",
+                          "IsWorkingDirectory(/big/d32766)", "optLower", "optUpper"}));
     QCOMPARE(log.callsOf(QStringLiteral("GetWorkingDirectory")).size(), 32767);
 }
 

@@ -109,10 +109,27 @@ bool FakeFileSystem::IsOwnExecutable(const QString &bareName)
     return m_ownExecutables.contains(bareName);
 }
 
+bool FakeFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+{
+    m_log.record(QStringLiteral("IsWorkingDirectory"), {path});
+    Q_UNUSED(workingDirectory);
+    return resolve(path) == m_workingDirectory;
+}
+
+void FakeFileSystem::addLink(const QString &path, const QString &target)
+{
+    m_links.insert(path, target);
+}
+
 QString FakeFileSystem::resolve(const QString &name) const
 {
-    if (name.startsWith(u'/'))
+    if (name.startsWith(u'/')) {
+        for (auto it = m_links.cbegin(); it != m_links.cend(); ++it) {
+            if (name.startsWith(it.key() + u'/'))
+                return it.value() + name.mid(it.key().size());
+        }
         return name;
+    }
     return m_workingDirectory == u"/" ? u'/' + name : m_workingDirectory + u'/' + name;
 }
 

@@ -18,6 +18,9 @@ public:
     // Full paths with '/' separators; the parent folders must exist already.
     void addFolder(const QString &path);
     void addFile(const QString &path);
+    // A folder path that names the same folder as target, as a symbolic link does: paths
+    // below it resolve below target.
+    void addLink(const QString &path, const QString &target);
     // Bare names that IsOwnExecutable answers true for.
     void setOwnExecutables(const QStringList &bareNames);
     // The working directory's text as the process had it before the run; not recorded. It
@@ -37,6 +40,7 @@ public:
     QString FindNextEntry() override;
     void RenameItem(const QString &oldName, const QString &newName) override;
     bool IsOwnExecutable(const QString &bareName) override;
+    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
     enum class Kind
@@ -51,6 +55,7 @@ private:
 
     FakeCallLog &m_log;
     QMap<QString, Kind> m_items;
+    QMap<QString, QString> m_links;
     QSet<QString> m_ownExecutables;
     QString m_workingDirectory = QStringLiteral("/");
     QStringList m_snapshot;

@@ -33,6 +33,10 @@ public:
     {
         return m_files.IsOwnExecutable(bareName);
     }
+    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override
+    {
+        return m_files.IsWorkingDirectory(path, workingDirectory);
+    }
 
     int enumerations = 0;
     QStringList renamed;

@@ -58,6 +58,21 @@ bool sameItem(int folderFd, const QByteArray &a, const QByteArray &b)
            first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// The item at path itself, a link not followed. A path longer than one system call can take
+// is looked up in its folder, opened by steps.
+bool statItem(const QByteArray &path, struct stat &status)
+{
+    if (::lstat(path.constData(), &status) == 0)
+        return true;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (errno != ENAMETOOLONG || slash <= 0)
+        return false;
+    const posix::FolderDescriptor folder =
+        posix::openFolder(path.left(slash), posix::FolderUse::Lookup);
+    return folder.isValid() &&
+           ::fstatat(folder.get(), path.constData() + slash + 1, &status, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 // The longest name the folder says it takes, at most NAME_MAX: a temporary name needs no more.
 qsizetype folderNameLimit(int folderFd, const QByteArray &prefix)
 {
@@ -91,6 +106,7 @@ public:
 
     void rename(const QString &oldPath, const QString &newPath);
     bool isOwnExecutable(const QString &bareName) const;
+    static bool isWorkingDirectory(const QString &path);
 
 private:
     FolderState &folderState(QStringView folder);
@@ -337,6 +353,20 @@ bool NativeFileSystem::Platform::isOwnExecutable(const QString &bareName) const
     return currentWorkingDirectory() == m_executableFolder;
 }
 
+// The working directory against the item at path itself: a link to it is another item, which
+// its own rename would not touch. Where either cannot be looked up the answer is no, and the
+// rename that follows reports what is wrong.
+bool NativeFileSystem::Platform::isWorkingDirectory(const QString &path)
+{
+    if (!isRepresentableName(path))
+        return false;
+    struct stat workingDirectory;
+    struct stat item;
+    return ::stat(".", &workingDirectory) == 0 && statItem(encodeName(path), item) &&
+           S_ISDIR(item.st_mode) && item.st_dev == workingDirectory.st_dev &&
+           item.st_ino == workingDirectory.st_ino;
+}
+
 NativeFileSystem::NativeFileSystem() : m_platform(std::make_unique<Platform>()) {}
 
 NativeFileSystem::~NativeFileSystem() = default;
@@ -355,6 +385,11 @@ void NativeFileSystem::RenameItem(const QString &oldName, const QString &newName
 bool NativeFileSystem::IsOwnExecutable(const QString &bareName)
 {
     return m_platform->isOwnExecutable(bareName);
+}
+
+bool NativeFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+{
+    return sameOwnName(path, workingDirectory) && Platform::isWorkingDirectory(path);
 }
 
 } // namespace runtime

@@ -26,6 +26,34 @@ QString ownExecutablePath()
     }
 }
 
+// What tells one item from every other on its machine: the volume and the file index.
+struct ItemId
+{
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+
+    bool operator==(const ItemId &) const = default;
+};
+
+// extraFlags FILE_FLAG_OPEN_REPARSE_POINT looks at a link or junction itself, not its target.
+bool itemIdOf(const QString &path, DWORD extraFlags, ItemId &id)
+{
+    const HANDLE handle =
+        ::CreateFileW(windows::nativePath(path).c_str(), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | extraFlags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
+    BY_HANDLE_FILE_INFORMATION information;
+    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
+    ::CloseHandle(handle);
+    if (known)
+        id = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
+              information.nFileIndexLow};
+    return known;
+}
+
 } // namespace
 
 class NativeFileSystem::Platform
@@ -92,6 +120,18 @@ void NativeFileSystem::RenameItem(const QString &oldName, const QString &newName
 bool NativeFileSystem::IsOwnExecutable(const QString &bareName)
 {
     return m_platform->isOwnExecutable(bareName);
+}
+
+// The working directory against the item at path itself: a junction or link to it is another
+// item, which its own rename would not touch.
+bool NativeFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+{
+    if (!sameOwnName(path, workingDirectory))
+        return false;
+    ItemId item;
+    ItemId here;
+    return itemIdOf(path, FILE_FLAG_OPEN_REPARSE_POINT, item) &&
+           itemIdOf(QStringLiteral("."), 0, here) && item == here;
 }
 
 } // namespace runtime
