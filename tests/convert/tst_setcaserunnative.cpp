@@ -1,8 +1,10 @@
 // The Set Case run on real folders, through the machine's own file operations and the real
 // folder list, with the window replaced by headless controls.
 
+#include "deepfolder.h"
 #include "exfatmount.h"
 #include "headlesscontrols.h"
+#include "namecodec.h"
 #include "nativefilesystem.h"
 #include "runtimeerror.h"
 #include "setcaserun.h"
@@ -19,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +112,9 @@ private slots:
     void hiddenSpecialAndLinkedItems();
     void namesThatAreNotText();
     void nameThatGrowsPastTheLimit();
+    void namesOver256BytesOnExfat_data();
+    void namesOver256BytesOnExfat();
+    void folderDeeperThanAPath();
     void openFolderRemovedBeforeTheRun();
     void readOnlyFolder();
     void cameraCardOnExfat_data();
@@ -232,26 +238,36 @@ void TestSetCaseRunNative::mainPaths()
 void TestSetCaseRunNative::workingFolderSubfolder_data()
 {
     QTest::addColumn<QString>("options");
+    QTest::addColumn<bool>("throughLink"); // the list opened through a link to the open folder
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("no file pass: the working folder keeps its name")
-        << "dl" << QStringList{"File.TXT", "Work", "other"};
+        << "dl" << false << QStringList{"File.TXT", "Work", "other"};
     QTest::newRow("after a file pass the open folder is the working folder")
-        << "fdl" << QStringList{"file.txt", "other", "work"};
+        << "fdl" << false << QStringList{"file.txt", "other", "work"};
+    QTest::newRow("list opened through a link: the working folder keeps its name")
+        << "dl" << true << QStringList{"File.TXT", "Work", "other"};
+    QTest::newRow("through a link, upper case: the working folder keeps its name")
+        << "du" << true << QStringList{"File.TXT", "OTHER", "Work"};
+    QTest::newRow("through a link, after a file pass the open folder is the working folder")
+        << "fdl" << true << QStringList{"file.txt", "other", "work"};
 }
 
 void TestSetCaseRunNative::workingFolderSubfolder()
 {
     QFETCH(QString, options);
+    QFETCH(bool, throughLink);
     QFETCH(QStringList, names);
 
     QVERIFY(writeFile(m_open + QStringLiteral("/File.TXT"), "file"));
     QVERIFY(QDir(m_open).mkdir(QStringLiteral("Work")));
     QVERIFY(QDir(m_open).mkdir(QStringLiteral("Other")));
     QVERIFY(QDir::setCurrent(m_open + QStringLiteral("/Work")));
+    const QString link = m_base + QStringLiteral("/lnk");
+    QVERIFY(QFile::link(m_open, link));
 
     runtime::NativeFileSystem files;
-    HeadlessControls controls(m_open);
+    HeadlessControls controls(throughLink ? link : m_open);
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
@@ -373,6 +389,96 @@ void TestSetCaseRunNative::nameThatGrowsPastTheLimit()
     std::sort(expected.begin(), expected.end());
     QCOMPARE(namesIn(m_open), expected);
     checkRefreshedOnce(controls);
+}
+
+// exFAT names run to 255 UTF-16 units, up to 765 bytes: each is listed, converted and renamed
+// whole, files and folders, and keeps its contents. Cut to 256 bytes, one ending inside a
+// letter gave 52 and one ending between letters was passed over.
+void TestSetCaseRunNative::namesOver256BytesOnExfat_data()
+{
+    QTest::addColumn<QString>("options");
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+
+    const QString zhe(138, QChar(0x0416));      // Ж, 276 bytes
+    const QString smallZhe(138, QChar(0x0436)); // ж
+    const QString circled(250, QChar(0x24B6));  // Ⓐ, 750 bytes
+    const QString smallCircled(250, QChar(0x24D0));
+    QTest::newRow("lowered: files and folders")
+        << "fdl"
+        << QStringList{"F " + zhe + ".TXT", "FILE " + zhe + ".TXT", circled + ".TXT", "D " + zhe,
+                       "DIR " + zhe}
+        << QStringList{"f " + smallZhe + ".txt", "file " + smallZhe + ".txt", smallCircled + ".txt",
+                       "d " + smallZhe, "dir " + smallZhe};
+    QTest::newRow("raised: files and folders")
+        << "fdu"
+        << QStringList{"f " + smallZhe + ".txt", "file " + smallZhe + ".txt", smallCircled + ".txt",
+                       "d " + smallZhe, "dir " + smallZhe}
+        << QStringList{"F " + zhe + ".TXT", "FILE " + zhe + ".TXT", circled + ".TXT", "D " + zhe,
+                       "DIR " + zhe};
+}
+
+void TestSetCaseRunNative::namesOver256BytesOnExfat()
+{
+    QFETCH(QString, options);
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+
+    const ExfatMount exfat;
+    if (!exfat.isMounted())
+        QSKIP(qPrintable(exfat.unavailableReason()));
+    const QString open = exfat.mountPoint() + QStringLiteral("/Card");
+    QVERIFY(QDir().mkpath(open));
+    // The first three are files, the last two folders holding a file.
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (i < 3) {
+            QVERIFY(writeFile(open + u'/' + before[i], before[i].toUtf8().left(8)));
+        } else {
+            QVERIFY(QDir(open).mkdir(before[i]));
+            QVERIFY(writeFile(open + u'/' + before[i] + QStringLiteral("/In"), "in"));
+        }
+    }
+    QVERIFY(QDir::setCurrent(m_base));
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(open);
+    setOptions(controls, options);
+    convert::runSetCase(files, controls);
+    QVERIFY(QDir::setCurrent(m_base));
+
+    QCOMPARE(controls.titles(), QStringList());
+    QStringList expected = after;
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(namesIn(open), expected);
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (i < 3)
+            QCOMPARE(readFile(open + u'/' + after[i]), before[i].toUtf8().left(8));
+        else
+            QCOMPARE(readFile(open + u'/' + after[i] + QStringLiteral("/In")), QByteArray("in"));
+    }
+    QCOMPARE(controls.dir1.ListCount(), qint16(2));
+}
+
+// Started in a folder only relative steps can reach: the list opens it, and both passes
+// rename there, though no full path of its items fits a system call.
+void TestSetCaseRunNative::folderDeeperThanAPath()
+{
+    const DeepFolder deep(QFile::encodeName(m_open));
+    QVERIFY(deep.isValid());
+    QVERIFY(deep.makeFile("ReadMe.TXT", "r"));
+    QVERIFY(deep.makeFolder("Photos"));
+    QVERIFY(::chdir(QFile::encodeName(m_base).constData()) == 0);
+
+    runtime::NativeFileSystem files;
+    std::optional<HeadlessControls> controls;
+    QVERIFY_THROWS_NO_EXCEPTION(controls.emplace(deep.path()));
+    setOptions(*controls, QStringLiteral("fdu"));
+    convert::runSetCase(files, *controls);
+
+    QCOMPARE(controls->titles(), QStringList());
+    QCOMPARE(deep.listing(), (QByteArrayList{"d:PHOTOS", "f:README.TXT=r"}));
+    QCOMPARE(runtime::encodeName(files.GetWorkingDirectory()), deep.pathBytes());
+    QVERIFY(::chdir(QFile::encodeName(m_base).constData()) == 0);
 }
 
 // The open folder cannot become the working directory, so the files of the folder that is

@@ -1,4 +1,5 @@
 #include "casemap.h"
+#include "deepfolder.h"
 #include "errorof.h"
 #include "exfatmount.h"
 #include "folderlisting.h"
@@ -115,8 +116,18 @@ QByteArrayList topLevelNames(const QByteArrayList &listing)
     return names;
 }
 
-const QByteArray TurnedA = "\xC9\x90";        // ɐ, two bytes
-const QByteArray TurnedCapA = "\xE2\xB1\xAF"; // Ɐ, three bytes
+const QByteArray TurnedA = "\xC9\x90";           // ɐ, two bytes
+const QByteArray TurnedCapA = "\xE2\xB1\xAF";    // Ɐ, three bytes
+const QByteArray Zhe = "\xD0\x96";               // Ж, two bytes
+const QByteArray SmallZhe = "\xD0\xB6";          // ж
+const QByteArray CircledA = "\xE2\x92\xB6";      // Ⓐ, three bytes
+const QByteArray SmallCircledA = "\xE2\x93\x90"; // ⓐ
+
+// Names over the 256 bytes of d_name that exFAT holds (it counts 255 UTF-16 units): cut at
+// 256 bytes, the first would end inside a letter, the second between two.
+const QByteArray LongOdd = "Long " + Zhe.repeated(138) + ".TXT";   // 285 bytes
+const QByteArray LongEven = "Long2 " + Zhe.repeated(138) + ".TXT"; // 286 bytes
+const QByteArray LongestCircled = CircledA.repeated(250) + ".TXT"; // 754 bytes, 254 units
 
 } // namespace
 
@@ -147,6 +158,10 @@ private slots:
     void ownExecutable();
     void caseKnowledgeFollowsTheFolder();
     void caseKnowledgeOfAPathIsCheckedAgainBeforeAClash();
+    void renamesInAFolderDeeperThanAPath_data();
+    void renamesInAFolderDeeperThanAPath();
+    void isWorkingDirectory_data();
+    void isWorkingDirectory();
 
     void leftoverTemporaryNames_data();
     void leftoverTemporaryNames();
@@ -375,6 +390,27 @@ void TestNativeFileSystem::renames_data()
          {"f:" + longTurned + "=1"},
          {call(longTurned, longTurnedCap, errors::BadFileName)},
          {"f:" + longTurned + "=1"}},
+        {"name over 256 bytes ending a cut inside a letter renamed whole",
+         "exfat",
+         {"f:" + LongOdd + "=odd"},
+         {call(LongOdd, "long " + SmallZhe.repeated(138) + ".txt")},
+         {"f:long " + SmallZhe.repeated(138) + ".txt=odd"}},
+        {"name of 754 bytes raised by full path",
+         "exfat",
+         {"f:" + SmallCircledA.repeated(250) + ".txt=c"},
+         {call(SmallCircledA.repeated(250) + ".txt", LongestCircled, 0, Form::FullPath)},
+         {"f:" + LongestCircled + "=c"}},
+        {"folder of 286 bytes lowered keeps what it holds",
+         "exfat",
+         {"d:" + LongEven, "f:" + LongEven + "/In=i"},
+         {call(LongEven, "long2 " + SmallZhe.repeated(138) + ".txt", 0, Form::FullPath)},
+         {"d:long2 " + SmallZhe.repeated(138) + ".txt",
+          "f:long2 " + SmallZhe.repeated(138) + ".txt/In=i"}},
+        {"long name onto another long name of other case gives 58",
+         "exfat",
+         {"f:" + LongOdd + "=odd", "f:Other=o"},
+         {call("Other", "long " + SmallZhe.repeated(138) + ".txt", errors::FileAlreadyExists)},
+         {"f:" + LongOdd + "=odd", "f:Other=o"}},
         {"a case variant of the new name belongs to another item",
          "exfat",
          {"f:Report.txt=r", "f:other.txt=o"},
@@ -453,6 +489,9 @@ void TestNativeFileSystem::enumeratesEachPlainFileOnce_data()
         << QByteArrayList{"B.TXT", "Caf\xE9", "a.txt", "tofile"};
     QTest::newRow("exfat: files, hidden and folders")
         << Place::Exfat << common << QByteArrayList{"B.TXT", "a.txt"};
+    QTest::newRow("exfat: names over 256 bytes come whole")
+        << Place::Exfat << QByteArrayList{"f:" + LongOdd + "=o", "f:" + LongEven + "=e", "f:x=x"}
+        << QByteArrayList{LongOdd, LongEven, "x"};
     QTest::newRow("temp: empty folder") << Place::Temp << QByteArrayList{} << QByteArrayList{};
 }
 
@@ -930,6 +969,103 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
     }
     QCOMPARE(moves, steps);
     QCOMPARE(folder->listing(), QByteArrayList{"f:" + newName + "=x"});
+// Only the item's own name has to fit a system call: the folder's path may be of any length,
+// for renames by full path and, once the folder is entered, by bare name.
+void TestNativeFileSystem::renamesInAFolderDeeperThanAPath_data()
+{
+    QTest::addColumn<QByteArrayList>("folders");
+    QTest::addColumn<QByteArrayList>("files");
+    QTest::addColumn<RenameCalls>("calls");
+    QTest::addColumn<QByteArrayList>("after");
+
+    QTest::newRow("subfolder renamed by full path")
+        << QByteArrayList{"Sub"} << QByteArrayList{}
+        << RenameCalls{call("Sub", "SUB", 0, Form::FullPath)} << QByteArrayList{"d:SUB"};
+    QTest::newRow("file renamed by bare name in the entered folder")
+        << QByteArrayList{} << QByteArrayList{"ReadMe.TXT"}
+        << RenameCalls{call("ReadMe.TXT", "readme.txt")}
+        << QByteArrayList{"f:readme.txt=ReadMe.TXT"};
+    QTest::newRow("file renamed by full path")
+        << QByteArrayList{} << QByteArrayList{"ReadMe.TXT"}
+        << RenameCalls{call("ReadMe.TXT", "README.TXT", 0, Form::FullPath)}
+        << QByteArrayList{"f:README.TXT=ReadMe.TXT"};
+    QTest::newRow("clash there still gives 58 and keeps both")
+        << QByteArrayList{"Books", "books"} << QByteArrayList{}
+        << RenameCalls{call("Books", "books", errors::FileAlreadyExists, Form::FullPath)}
+        << QByteArrayList{"d:Books", "d:books"};
+    QTest::newRow("missing item there gives 53")
+        << QByteArrayList{} << QByteArrayList{}
+        << RenameCalls{call("Gone", "GONE", errors::FileNotFound, Form::FullPath)}
+        << QByteArrayList{};
+}
+
+void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
+{
+    QFETCH(QByteArrayList, folders);
+    QFETCH(QByteArrayList, files);
+    QFETCH(RenameCalls, calls);
+    QFETCH(QByteArrayList, after);
+
+    TempFolder parent;
+    QVERIFY2(parent.create({}), qPrintable(parent.error()));
+    const DeepFolder deep(parent.pathBytes());
+    QVERIFY(deep.isValid());
+    for (const QByteArray &name : folders)
+        QVERIFY(deep.makeFolder(name));
+    for (const QByteArray &name : files)
+        QVERIFY(deep.makeFile(name, name));
+
+    NativeFileSystem native;
+    QVERIFY_THROWS_NO_EXCEPTION(native.SetWorkingDirectory(deep.path()));
+    QCOMPARE(encodeName(native.GetWorkingDirectory()), deep.pathBytes());
+    for (const RenameCall &c : calls) {
+        QString oldName = decodeName(c.oldName);
+        QString newName = decodeName(c.newName);
+        if (c.form == Form::FullPath) {
+            oldName = joinPath(deep.path(), oldName);
+            newName = joinPath(deep.path(), newName);
+        }
+        const std::optional<RuntimeError> error =
+            errorOf([&] { native.RenameItem(oldName, newName); });
+        const QString shown = error ? error->description() : QStringLiteral("no error");
+        QVERIFY2((error ? error->number() : 0) == c.error, qPrintable(shown));
+    }
+    QCOMPARE(deep.listing(), after);
+}
+
+// The item, not the text: a path through a link names the working directory as well as its
+// own path does, while a link of the same name, or a namesake elsewhere, is another item.
+void TestNativeFileSystem::isWorkingDirectory_data()
+{
+    QTest::addColumn<QByteArray>("path"); // relative to the test folder
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("its own path") << QByteArray("real/Work") << true;
+    QTest::newRow("through a link to the folder above") << QByteArray("lnk/Work") << true;
+    QTest::newRow("through a link, with a separator doubled") << QByteArray("lnk//Work") << true;
+    QTest::newRow("a namesake in another folder") << QByteArray("other/Work") << false;
+    QTest::newRow("a link to it bearing its name is another item")
+        << QByteArray("links/Work") << false;
+    QTest::newRow("the folder above it") << QByteArray("real") << false;
+    QTest::newRow("a folder below it") << QByteArray("real/Work/Work") << false;
+    QTest::newRow("a path to nothing") << QByteArray("gone/Work") << false;
+}
+
+void TestNativeFileSystem::isWorkingDirectory()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(bool, expected);
+
+    TempFolder folder;
+    QVERIFY2(folder.create({"d:real", "d:real/Work", "d:real/Work/Work", "l:lnk->real", "d:other",
+                            "d:other/Work", "d:links", "l:links/Work->../real/Work"}),
+             qPrintable(folder.error()));
+    NativeFileSystem files;
+    QVERIFY_THROWS_NO_EXCEPTION(
+        files.SetWorkingDirectory(folder.path() + QStringLiteral("/real/Work")));
+    const QString workingDirectory = files.GetWorkingDirectory();
+    QCOMPARE(files.IsWorkingDirectory(folder.path() + u'/' + decodeName(path), workingDirectory),
+             expected);
 }
 
 QTEST_APPLESS_MAIN(TestNativeFileSystem)
