@@ -973,42 +973,48 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
 // for renames by full path and, once the folder is entered, by bare name.
 void TestNativeFileSystem::renamesInAFolderDeeperThanAPath_data()
 {
+    QTest::addColumn<Place>("place");
     QTest::addColumn<QByteArrayList>("folders");
     QTest::addColumn<QByteArrayList>("files");
     QTest::addColumn<RenameCalls>("calls");
     QTest::addColumn<QByteArrayList>("after");
 
-    QTest::newRow("subfolder renamed by full path")
-        << QByteArrayList{"Sub"} << QByteArrayList{}
-        << RenameCalls{call("Sub", "SUB", 0, Form::FullPath)} << QByteArrayList{"d:SUB"};
-    QTest::newRow("file renamed by bare name in the entered folder")
-        << QByteArrayList{} << QByteArrayList{"ReadMe.TXT"}
-        << RenameCalls{call("ReadMe.TXT", "readme.txt")}
-        << QByteArrayList{"f:readme.txt=ReadMe.TXT"};
-    QTest::newRow("file renamed by full path")
-        << QByteArrayList{} << QByteArrayList{"ReadMe.TXT"}
-        << RenameCalls{call("ReadMe.TXT", "README.TXT", 0, Form::FullPath)}
-        << QByteArrayList{"f:README.TXT=ReadMe.TXT"};
-    QTest::newRow("clash there still gives 58 and keeps both")
-        << QByteArrayList{"Books", "books"} << QByteArrayList{}
-        << RenameCalls{call("Books", "books", errors::FileAlreadyExists, Form::FullPath)}
-        << QByteArrayList{"d:Books", "d:books"};
-    QTest::newRow("missing item there gives 53")
-        << QByteArrayList{} << QByteArrayList{}
-        << RenameCalls{call("Gone", "GONE", errors::FileNotFound, Form::FullPath)}
-        << QByteArrayList{};
+    const auto row = [](const char *name, const QByteArrayList &folders,
+                        const QByteArrayList &files, const RenameCalls &calls,
+                        const QByteArrayList &after, const char *only = "") {
+        for (const Place place : placesFor(only))
+            QTest::addRow("%s: %s", placeName(place), name)
+                << place << folders << files << calls << after;
+    };
+    row("subfolder renamed by full path", {"Sub"}, {}, {call("Sub", "SUB", 0, Form::FullPath)},
+        {"d:SUB"});
+    row("file renamed by bare name in the entered folder", {}, {"ReadMe.TXT"},
+        {call("ReadMe.TXT", "readme.txt")}, {"f:readme.txt=ReadMe.TXT"});
+    row("file renamed by full path", {}, {"ReadMe.TXT"},
+        {call("ReadMe.TXT", "README.TXT", 0, Form::FullPath)}, {"f:README.TXT=ReadMe.TXT"});
+    row("missing item there gives 53", {}, {},
+        {call("Gone", "GONE", errors::FileNotFound, Form::FullPath)}, {});
+    row("a case variant of the new name there belongs to another item, 58", {"Books"}, {"Other"},
+        {call("Other", "books", errors::FileAlreadyExists, Form::FullPath)},
+        {"d:Books", "f:Other=Other"}, "exfat");
+    row("clash there still gives 58 and keeps both", {"Books", "books"}, {},
+        {call("Books", "books", errors::FileAlreadyExists, Form::FullPath)}, {"d:Books", "d:books"},
+        "temp");
 }
 
 void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
 {
+    QFETCH(Place, place);
     QFETCH(QByteArrayList, folders);
     QFETCH(QByteArrayList, files);
     QFETCH(RenameCalls, calls);
     QFETCH(QByteArrayList, after);
 
-    TempFolder parent;
-    QVERIFY2(parent.create({}), qPrintable(parent.error()));
-    const DeepFolder deep(parent.pathBytes());
+    const std::unique_ptr<TempFolder> parent = folderIn(place);
+    if (!parent)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY2(parent->create({}), qPrintable(parent->error()));
+    const DeepFolder deep(parent->pathBytes());
     QVERIFY(deep.isValid());
     for (const QByteArray &name : folders)
         QVERIFY(deep.makeFolder(name));
@@ -1027,7 +1033,8 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
         }
         const std::optional<RuntimeError> error =
             errorOf([&] { native.RenameItem(oldName, newName); });
-        const QString shown = error ? error->description() : QStringLiteral("no error");
+        // The description's end: the folder's path alone is thousands of bytes.
+        const QString shown = error ? error->description().right(200) : QStringLiteral("no error");
         QVERIFY2((error ? error->number() : 0) == c.error, qPrintable(shown));
     }
     QCOMPARE(deep.listing(), after);
