@@ -969,6 +969,8 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
     }
     QCOMPARE(moves, steps);
     QCOMPARE(folder->listing(), QByteArrayList{"f:" + newName + "=x"});
+}
+
 // Only the item's own name has to fit a system call: the folder's path may be of any length,
 // for renames by full path and, once the folder is entered, by bare name.
 void TestNativeFileSystem::renamesInAFolderDeeperThanAPath_data()

@@ -101,14 +101,14 @@ void TestTwoStepRename::steps_data()
     // The folder refuses names shorter than it tells: half as much of the old name each time.
     QTest::newRow("temporary name too long: a shorter one")
         << QList<int>{ENAMETOOLONG}
-        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> dir/namesmith-renaming-4242-1-Rea; " +
-               "dir/namesmith-renaming-4242-1-Rea -> dir/README"
+        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> dir/namesmith-renaming-4242-1+Rea; " +
+               "dir/namesmith-renaming-4242-1+Rea -> dir/README"
         << 0 << QString();
     QTest::newRow("too long even without the old name: 52, nothing moved")
         << QList<int>{ENAMETOOLONG, ENAMETOOLONG, ENAMETOOLONG, ENAMETOOLONG}
-        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> dir/namesmith-renaming-4242-1-Rea; " +
-               "dir/ReadMe -> dir/namesmith-renaming-4242-2-R; " +
-               "dir/ReadMe -> dir/namesmith-renaming-4242-3-"
+        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> dir/namesmith-renaming-4242-1+Rea; " +
+               "dir/ReadMe -> dir/namesmith-renaming-4242-2+R; " +
+               "dir/ReadMe -> dir/namesmith-renaming-4242-3+"
         << int(errors::BadFileName) << QStringLiteral("Cannot rename \"dir/ReadMe\"");
     QTest::newRow("new name too long: put back, 52")
         << QList<int>{0, ENAMETOOLONG}

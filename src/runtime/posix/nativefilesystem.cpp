@@ -249,8 +249,8 @@ void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, con
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);
     m_newPath = state.folder + leftover.originalName;
-    const int error = posix::renameNoReplace(posix::FolderDescriptor::workingDirectory(),
-                                             m_oldPath, m_newPath, state.support);
+    const int error = posix::renameNoReplace(posix::FolderDescriptor::workingDirectory(), m_oldPath,
+                                             m_newPath, state.support);
     if (error != 0)
         throw posix::errnoError(error, posix::ErrnoSubject::Item, action);
 }

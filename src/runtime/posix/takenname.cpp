@@ -30,8 +30,8 @@ int checkNameTaken(int folderFd, const char *path)
 {
 #if defined(__linux__) && defined(STATX_TYPE)
     struct statx status;
-    const int result = ::statx(folderFd, path,
-                               AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &status);
+    const int result =
+        ::statx(folderFd, path, AT_SYMLINK_NOFOLLOW | AT_STATX_FORCE_SYNC, STATX_TYPE, &status);
     if (result == 0 || errno != ENOSYS)
         return answerOf(result);
 #endif

@@ -62,8 +62,8 @@ QByteArray TwoStepRename::temporaryHead(qint64 processId, quint64 counter, bool 
 QByteArray TwoStepRename::temporaryName(qint64 processId, quint64 counter,
                                         const QByteArray &original, qsizetype nameLimit)
 {
-    qsizetype room = std::max<qsizetype>(
-        nameLimit - temporaryHead(processId, counter, false).size(), 0);
+    qsizetype room =
+        std::max<qsizetype>(nameLimit - temporaryHead(processId, counter, false).size(), 0);
     if (room < original.size()) {
         const qsizetype full = room;
         while (room > 0 && full - room < MostCutBack && isContinuationByte(original[room]))
