@@ -297,11 +297,14 @@ void FrmMain::Command1_Click()
     bool closeNow = false;
     {
         InputHold hold({this, frmAbout});
-        RunProgress progress(*prgProgress, m_clock, plannedFiles(), plannedFolders());
+        RunProgress progress(*prgProgress, hold, m_clock, plannedFiles(), plannedFolders());
         ProgressFileSystem files(m_files, progress);
         startRun(hold, progress);
         try {
             convert::runSetCase(files, *this);
+            // What came in since the last look, while the progress indication still covers
+            // what it covers.
+            hold.takeWaitingInput();
         } catch (...) {
             endRun();
             throw;
@@ -428,13 +431,18 @@ QString FrmMain::dir1List(qint16 index)
     return entry;
 }
 
+// A click on a list entry made during the run is tied to the entry before the list changes.
 void FrmMain::refreshDir1()
 {
+    if (m_hold)
+        m_hold->takeWaitingInput();
     Dir1->Refresh();
 }
 
 void FrmMain::refreshFile1()
 {
+    if (m_hold)
+        m_hold->takeWaitingInput();
     File1->Refresh();
 }
 

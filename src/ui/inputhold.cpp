@@ -1,7 +1,10 @@
 #include "inputhold.h"
 
+#include "pointertarget.h"
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -9,28 +12,39 @@ namespace ui {
 
 namespace {
 
-// What a user does to a window: pointer, wheel, keys, shortcuts, touch, pen, and closing it.
-// A ShortcutOverride is held with the key press it comes with, so that neither a shortcut
-// nor the menu bar's Alt handling acts on half a key stroke. Enter, leave and hover are
-// left alone: they only change how a control is drawn.
-bool isInput(QEvent::Type type)
+// What a user does to a window, by how the hold keeps it. A ShortcutOverride is kept with the
+// key press it comes with, so that neither a shortcut nor the menu bar's Alt handling acts on
+// half a key stroke. Enter, leave and hover are left alone: they only change how a control is
+// drawn.
+enum class Kind
 {
-    switch (type) {
+    NotInput,
+    // Mouse buttons, moves and the wheel: tied to what they point at as they arrive.
+    Pointer,
+    // Touch, pen and gestures: refused, so that the platform sends the mouse events it makes
+    // of them instead, which are kept as pointer input.
+    MouseInstead,
+    // Taken and never replayed: a move with no button down only changes what is drawn as
+    // hovered; the frame's own mouse events are the window system's business; and no control
+    // has a context menu, while one from the pointer would be placed by position afterwards.
+    Dropped,
+    // Keys, shortcuts and text input: replayed in their order to where they were addressed.
+    InOrder,
+    Close,
+};
+
+Kind kindOf(const QEvent &event)
+{
+    switch (event.type()) {
+    case QEvent::MouseMove:
+        return static_cast<const QSinglePointEvent &>(event).buttons() == Qt::NoButton
+                   ? Kind::Dropped
+                   : Kind::Pointer;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::NonClientAreaMouseButtonPress:
-    case QEvent::NonClientAreaMouseButtonRelease:
-    case QEvent::NonClientAreaMouseButtonDblClick:
-    case QEvent::NonClientAreaMouseMove:
     case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::ContextMenu:
-    case QEvent::InputMethod:
+        return Kind::Pointer;
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
@@ -39,10 +53,23 @@ bool isInput(QEvent::Type type)
     case QEvent::TabletMove:
     case QEvent::TabletRelease:
     case QEvent::NativeGesture:
+        return Kind::MouseInstead;
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::NonClientAreaMouseMove:
+    case QEvent::ContextMenu:
+        return Kind::Dropped;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+        return Kind::InOrder;
     case QEvent::Close:
-        return true;
+        return Kind::Close;
     default:
-        return false;
+        return Kind::NotInput;
     }
 }
 
@@ -125,25 +152,72 @@ QWidget *InputHold::heldWindowOf(QObject *receiver) const
     return nullptr;
 }
 
+// A window system's pointer event comes to the window and is placed there by its position,
+// the release going where the press went; an event addressed to a widget names its widget.
+QWidget *InputHold::pointedWidget(QWidget *window, QObject *receiver,
+                                  const QSinglePointEvent &event)
+{
+    if (auto *widget = qobject_cast<QWidget *>(receiver))
+        return widget;
+    const bool followsPress =
+        event.type() == QEvent::MouseButtonRelease || event.type() == QEvent::MouseMove;
+    if (followsPress && m_pressed)
+        return m_pressed;
+    QWidget *under = window->childAt(event.position().toPoint());
+    return under ? under : window;
+}
+
+void InputHold::holdPointer(QWidget *window, QObject *receiver, const QSinglePointEvent &event)
+{
+    QWidget *widget = pointedWidget(window, receiver, event);
+    const bool fromWindow = !receiver->isWidgetType();
+    if (fromWindow &&
+        (event.type() == QEvent::MouseButtonPress || event.type() == QEvent::MouseButtonDblClick))
+        m_pressed = widget;
+    else if (fromWindow && event.type() == QEvent::MouseButtonRelease &&
+             event.buttons() == Qt::NoButton)
+        m_pressed = nullptr;
+    const QPointF local = fromWindow ? widget->mapFrom(window, event.position()) : event.position();
+    const PointerTarget target = PointerTarget::of(widget, local, event);
+    if (target.isEmpty())
+        return;
+    std::shared_ptr<QSinglePointEvent> copy(static_cast<QSinglePointEvent *>(event.clone()));
+    m_held.push_back({window, target.widget(), [target, copy] { target.replay(*copy); }});
+}
+
 bool InputHold::eventFilter(QObject *receiver, QEvent *event)
 {
-    if (!isInput(event->type()))
+    const Kind kind = kindOf(*event);
+    if (kind == Kind::NotInput)
         return false;
     QWidget *window = heldWindowOf(receiver);
     if (!window)
         return false;
     QPointer<QObject> target = receiver;
-    if (event->type() == QEvent::Close) {
+    switch (kind) {
+    case Kind::NotInput:
+    case Kind::Dropped:
+        break;
+    case Kind::Pointer:
+        holdPointer(window, receiver, static_cast<const QSinglePointEvent &>(*event));
+        break;
+    case Kind::MouseInstead:
+        event->ignore();
+        break;
+    case Kind::Close:
         // Not closed: whoever asked learns so, and the window stays until the replay.
         event->ignore();
         m_held.push_back({window, receiver, [target] { closeAgain(target); }});
-        return true;
+        break;
+    case Kind::InOrder: {
+        std::shared_ptr<QEvent> copy(event->clone());
+        m_held.push_back({window, receiver, [target, copy] {
+                              if (target)
+                                  QCoreApplication::sendEvent(target, copy.get());
+                          }});
+        break;
     }
-    std::shared_ptr<QEvent> copy(event->clone());
-    m_held.push_back({window, receiver, [target, copy] {
-                          if (target)
-                              QCoreApplication::sendEvent(target, copy.get());
-                      }});
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QEvent;
+class QSinglePointEvent;
 class QWidget;
 
 namespace ui {
@@ -16,14 +17,19 @@ namespace ui {
 // Holds back what the user asks of the program's windows while a Set Case run is under way,
 // and hands it to the event loop, in the order it came, once the run has ended.
 //
-// The run keeps its windows painted by letting the event loop run now and then with
-// QEventLoop::ExcludeUserInputEvents. That flag keeps the window system's own input waiting
-// in its queue (with XCB and in Qt's window-system queue a close request from the window
-// manager counts as input too), but posted events and queued calls are still delivered, and
-// QWidget::close() reaches the window at once. So while a hold exists, an application-wide
-// event filter stops every input event, shortcut and close request addressed to one of the
-// held windows or their controls and keeps a copy; handlers that something else still
-// reaches (a queued click(), an animated click) are kept with defer().
+// The run keeps its windows painted by letting the event loop run now and then, through
+// takeWaitingInput(). While a hold exists, an application-wide event filter stops every input
+// event, shortcut and close request addressed to one of the held windows or their controls and
+// keeps it; handlers that something else still reaches (a queued click(), an animated click)
+// are kept with defer().
+//
+// Pointer input is tied, as it arrives, to what it points at on the screen at that moment: the
+// widget under the pointer, and in a list the entry there by its full path (PointerTarget).
+// Replayed by its position after the run, it would land on whatever lies there by then: the
+// controls the progress indication covered, or the row a re-read list has moved another
+// folder into. A click on the progress indication itself comes to nothing, since the
+// indication has gone by then. Keys, shortcuts and close requests keep their order and go
+// where they would have gone live: keys to the focus, as the keys before them have moved it.
 class InputHold : public QObject
 {
     Q_OBJECT
@@ -40,9 +46,12 @@ public:
     // dropped if window has closed by then.
     void defer(QWidget *window, std::function<void()> call);
 
-    // Lets input that waits in the window system's queue reach the hold now. A modal message
-    // box is about to open: its event loop would take that input and, the other windows
-    // being blocked by it, throw it away.
+    // Paints the windows and lets input that waits in the window system's queue reach the hold
+    // now, to be tied to what the windows show at this moment. The run calls it while its
+    // windows still show what the user pointed at: at each update of its progress, before a
+    // modal message box (whose event loop would take that input and, the other windows being
+    // blocked by it, throw it away), before the lists are re-read, and before the progress
+    // indication goes.
     void takeWaitingInput();
 
     // Stops holding and queues everything held, in order. Input for a window that is no
@@ -61,11 +70,15 @@ private:
     };
 
     QWidget *heldWindowOf(QObject *receiver) const;
+    void holdPointer(QWidget *window, QObject *receiver, const QSinglePointEvent &event);
+    QWidget *pointedWidget(QWidget *window, QObject *receiver, const QSinglePointEvent &event);
     void stopHolding();
 
     QList<QPointer<QWidget>> m_windows;
     std::vector<Held> m_held;
     bool m_holding = false;
+    // Where the window system's pointer went down: its moves and its release go there too.
+    QPointer<QWidget> m_pressed;
 };
 
 } // namespace ui

@@ -1,6 +1,7 @@
 #include "runprogress.h"
 
-#include <QCoreApplication>
+#include "inputhold.h"
+
 #include <QElapsedTimer>
 #include <QProgressBar>
 
@@ -26,9 +27,9 @@ RunProgress::Clock RunProgress::steadyClock()
     return [timer] { return timer->elapsed(); };
 }
 
-RunProgress::RunProgress(QProgressBar &indicator, Clock clock, qint64 plannedFiles,
+RunProgress::RunProgress(QProgressBar &indicator, InputHold &hold, Clock clock, qint64 plannedFiles,
                          qint64 plannedFolders)
-    : m_indicator(indicator), m_clock(std::move(clock)), m_started(m_clock()),
+    : m_indicator(indicator), m_hold(hold), m_clock(std::move(clock)), m_started(m_clock()),
       m_lastUpdate(m_started), m_filesTotal(plannedFiles), m_foldersTotal(plannedFolders)
 {
 }
@@ -87,9 +88,9 @@ void RunProgress::tick()
         m_indicator.show();
         m_indicator.raise();
     }
-    // Paints the windows and answers the window system, but takes no input: the window
-    // that runs us holds input back for the whole run (see InputHold).
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Paints the windows and answers the window system. Input made meanwhile reaches the
+    // hold now, while the windows still show what it was aimed at.
+    m_hold.takeWaitingInput();
 }
 
 void RunProgress::showCount()

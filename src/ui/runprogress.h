@@ -8,13 +8,16 @@ class QProgressBar;
 
 namespace ui {
 
+class InputHold;
+
 // How far a Set Case run has got, for the user: items done out of items to do. It stays out
 // of the run itself; the window counts what the run asks for (names from the enumeration,
 // entries of the folder list) and reports it here.
 //
 // A short run shows nothing: only once the run has lasted ShowAfterMs does the indicator
 // appear, and from then on it is brought up to date, and the windows are painted, at most
-// every UpdateEveryMs. Between those moments an item costs one reading of the clock.
+// every UpdateEveryMs, when the input made meanwhile also reaches the run's InputHold. Between
+// those moments an item costs one reading of the clock.
 class RunProgress
 {
 public:
@@ -27,7 +30,8 @@ public:
 
     // plannedFiles and plannedFolders are what the lists show at the start; the counts are
     // corrected when the run learns the real ones.
-    RunProgress(QProgressBar &indicator, Clock clock, qint64 plannedFiles, qint64 plannedFolders);
+    RunProgress(QProgressBar &indicator, InputHold &hold, Clock clock, qint64 plannedFiles,
+                qint64 plannedFolders);
     // Hides the indicator.
     ~RunProgress();
     RunProgress(const RunProgress &) = delete;
@@ -53,6 +57,7 @@ private:
     void showCount();
 
     QProgressBar &m_indicator;
+    InputHold &m_hold;
     Clock m_clock;
     qint64 m_started;
     qint64 m_lastUpdate;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
 #include <QProgressBar>
@@ -180,6 +181,61 @@ void actDuringRun(const QString &action, QWidget *window)
         qFatal("no action %s", qPrintable(action));
 }
 
+// Where a widget's point lies in its window, as the window system gives pointer positions.
+QPoint inWindow(QWidget *widget, QPoint local)
+{
+    return widget->mapTo(widget->window(), local);
+}
+
+// A click as the window system delivers it: to the window, placed there by its position.
+void clickWindowAt(QWidget *window, QPoint position)
+{
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, position);
+}
+
+int rowNamed(QListView *view, const QString &name)
+{
+    const int row = int(shownNames(view).indexOf(name));
+    if (row < 0)
+        qFatal("no row %s", qPrintable(name));
+    return row;
+}
+
+// What the user points at during a run: "bar over NAME" clicks the progress indication where
+// it covers the control NAME, "row NAME" the folder list's row showing NAME, "About" the menu
+// bar's item, and "NAME" the control itself.
+void pointDuringRun(const QString &click, QWidget *window)
+{
+    QProgressBar *bar = progressIndicator(window);
+    if (click.startsWith("bar over ")) {
+        auto *covered = control<QWidget>(window, qPrintable(click.mid(9)));
+        const QPoint at = inWindow(covered, covered->rect().center());
+        QVERIFY2(bar->isVisible() &&
+                     bar->geometry().contains(bar->parentWidget()->mapFrom(window, at)),
+                 "the indication covers the control");
+        clickWindowAt(window, at);
+    } else if (click.startsWith("row ")) {
+        auto *dir1 = control<DirListBox>(window, "Dir1");
+        const QRect row = dir1->visualRect(dir1->model()->index(rowNamed(dir1, click.mid(4)), 0));
+        QVERIFY2(dir1->viewport()->rect().contains(row.center()), "the row is in view");
+        clickWindowAt(window, inWindow(dir1->viewport(), row.center()));
+    } else if (click == "About") {
+        QMenuBar *menu = static_cast<QMainWindow *>(window)->menuBar();
+        clickWindowAt(window,
+                      inWindow(menu, menu->actionGeometry(menu->actions().value(0)).center()));
+    } else {
+        auto *target = control<QWidget>(window, qPrintable(click));
+        QVERIFY2(!bar->isVisible(), "the indication does not cover the control yet");
+        clickWindowAt(window, inWindow(target, QPoint(8, target->height() / 2)));
+    }
+}
+
+// Lets everything held during a run have its turn, animated clicks included.
+void letHeldInputPlayOut()
+{
+    QTest::qWait(300);
+}
+
 int aboutWindowCount()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -218,6 +274,10 @@ private slots:
     void runRenamesEachItemOnceAndRereadsEachListOnce();
     void inputDuringRunTakesEffectAfterIt_data();
     void inputDuringRunTakesEffectAfterIt();
+    void pointerInputDuringRunActsOnWhatItPointedAt_data();
+    void pointerInputDuringRunActsOnWhatItPointedAt();
+    void keysDuringRunGoWhereTheFocusGoes_data();
+    void keysDuringRunGoWhereTheFocusGoes();
     void progressShowsOnlyOnLongRunsAndCountsEveryItem_data();
     void progressShowsOnlyOnLongRunsAndCountsEveryItem();
     void failedStepsShowOneMessageEachInOrderBesideTheProgress();
@@ -705,6 +765,125 @@ void TestFrmMain::inputDuringRunTakesEffectAfterIt()
         QCOMPARE(storedText("Files"), QStringLiteral("1"));
     }
     QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
+}
+
+void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt_data()
+{
+    QTest::addColumn<bool>("upperRun");
+    QTest::addColumn<bool>("listAtItsEnd"); // the folder list scrolled to its end before the run
+    QTest::addColumn<int>("atRename");      // 1: before the indication shows; 10: under it
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QString>("openFolder"); // after the run, relative to the working folder
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<bool>("upperSelected");
+    QTest::addColumn<bool>("aboutShown");
+
+    QTest::newRow("two clicks on the indication became Lower Case and a run back")
+        << true << false << 10 << QStringList{"bar over optLower", "bar over Command1"} << "." << 1
+        << true << false;
+    QTest::newRow("a click on the indication over Exit, then About: Exit closed the window")
+        << false << false << 10 << QStringList{"bar over cmdExit", "About"} << "." << 1 << false
+        << true;
+    QTest::newRow("a folder row, replayed after the re-read had re-scrolled, opened another")
+        << false << true << 10 << QStringList{"row dir38"} << "dir38" << 1 << false << false;
+    QTest::newRow("a folder row and the indication opened a folder and ran Set Case there")
+        << false << false << 10 << QStringList{"row dir01", "bar over Command1"} << "dir01" << 1
+        << false << false;
+    QTest::newRow("a folder the run renamed: nothing opens")
+        << true << false << 10 << QStringList{"row dir01"} << "." << 1 << true << false;
+    QTest::newRow("a control the indication does not cover yet takes the click")
+        << false << false << 1 << QStringList{"optUpper"} << "." << 1 << true << false;
+}
+
+// Clicks made during a long run come, as the window system sends them, to the window at a
+// position. After the run the progress indication has gone and the folder list has been
+// re-read, so what lies at that position then is not what the user pointed at.
+void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt()
+{
+    QFETCH(bool, upperRun);
+    QFETCH(bool, listAtItsEnd);
+    QFETCH(int, atRename);
+    QFETCH(QStringList, clicks);
+    QFETCH(QString, openFolder);
+    QFETCH(int, runs);
+    QFETCH(bool, upperSelected);
+    QFETCH(bool, aboutShown);
+    makeFiles(m_work, 60, "Item %1.TXT");
+    for (int i = 0; i < 40; ++i)
+        makeFolder(m_work + QString("/dir%1").arg(i, 2, 10, QLatin1Char('0')));
+    if (upperRun)
+        store("Upper", "True");
+    open();
+    QPointer<ui::FrmMain> window = frmMain;
+    frmMain->setProgressClock(steppingClock(100));
+    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    if (listAtItsEnd)
+        dir1->scrollToBottom();
+    m_counting->onRename = [&](qsizetype renames) {
+        if (renames == atRename && m_counting->enumerations == 1) {
+            for (const QString &click : clicks)
+                pointDuringRun(click, window);
+        }
+    };
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QVERIFY(m_counting->renamed.size() >= 64);
+    letHeldInputPlayOut();
+
+    QVERIFY2(window && window->isVisible(), "the main window is still open");
+    QCOMPARE(dir1->Path(), QDir::cleanPath(m_work + "/" + openFolder));
+    QCOMPARE(m_counting->enumerations, runs);
+    QCOMPARE(control<OptionButton>(frmMain, "optUpper")->Value(), upperSelected);
+    QCOMPARE(control<OptionButton>(frmMain, "optLower")->Value(), !upperSelected);
+    QCOMPARE(frmAbout && frmAbout->isVisible(), aboutShown);
+    QVERIFY(m_messages.messages.empty());
+}
+
+void TestFrmMain::keysDuringRunGoWhereTheFocusGoes_data()
+{
+    QTest::addColumn<QList<int>>("keys"); // typed to the window, with Set Case focused
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Space: Set Case runs again") << QList<int>{Qt::Key_Space} << 0 << "second run";
+    QTest::newRow("Tab then Space: the folder list takes the Space, no second run")
+        << QList<int>{Qt::Key_Tab, Qt::Key_Space} << 0 << "focus on the folder list";
+    QTest::newRow("Alt+X: closes right after the run")
+        << QList<int>{Qt::Key_X} << int(Qt::AltModifier) << "closed";
+}
+
+// Keys come to the window and go to its focus, as the keys before them have moved it; they
+// are not tied to what lies under the pointer.
+void TestFrmMain::keysDuringRunGoWhereTheFocusGoes()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, modifiers);
+    QFETCH(QString, effect);
+    makeFiles(m_work, 60, "Item %1.TXT");
+    open();
+    QPointer<ui::FrmMain> window = frmMain;
+    frmMain->setProgressClock(steppingClock(100));
+    m_counting->onRename = [&](qsizetype renames) {
+        if (renames != 10 || m_counting->enumerations != 1)
+            return;
+        QVERIFY(progressIndicator(window)->isVisible());
+        for (int key : keys)
+            QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QCOMPARE(m_counting->renamed.size(), 64);
+    QVERIFY2(window && window->isVisible(), "nothing took effect during the run");
+    letHeldInputPlayOut();
+
+    if (effect == "closed") {
+        QVERIFY(!frmMain);
+        QVERIFY(!anyWindowShown());
+        return;
+    }
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
+    if (effect == "focus on the folder list") {
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Dir1"));
+        QCOMPARE(control<DirListBox>(frmMain, "Dir1")->Path(), m_work);
+    }
 }
 
 void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem_data()

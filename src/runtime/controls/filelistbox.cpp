@@ -23,8 +23,8 @@ void FileListBox::setPath(const QString &path)
 {
     std::vector<QString> names = listFolder(path, EntryKind::PlainFile);
     m_order.sort(names);
-    m_model->setNames(
-        QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end())));
+    m_model->setNames(path, QStringList(std::make_move_iterator(names.begin()),
+                                        std::make_move_iterator(names.end())));
     m_path = path;
 }
 

@@ -1,5 +1,6 @@
 #include "folderlistmodel.h"
 
+#include "entrypathrole.h"
 #include "folderlist.h"
 #include "runtimeerror.h"
 
@@ -80,6 +81,8 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
         return row == m_folders.ancestorCount() - 1 ? tr("open folder") : tr("folder above");
     case DepthRole:
         return isAncestor ? row : m_folders.ancestorCount();
+    case EntryPathRole:
+        return m_folders.List(listIndexOfRow(row));
     default:
         return {};
     }

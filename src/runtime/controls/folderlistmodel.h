@@ -10,8 +10,8 @@ namespace runtime::controls {
 
 // Shows a FolderList as rows: the root first, down through the ancestors to the open folder,
 // then the subfolders. Each row holds the folder's name, a folder icon, its depth for the
-// indentation, and its native path as the tool tip. Rows are computed on demand, so a
-// folder with very many subfolders costs no more than the list itself.
+// indentation, its native path as the tool tip and its path under EntryPathRole. Rows are
+// computed on demand, so a folder with very many subfolders costs no more than the list itself.
 class FolderListModel : public QAbstractListModel
 {
     Q_OBJECT

@@ -1,10 +1,14 @@
 #include "namelistmodel.h"
 
+#include "entrypathrole.h"
+#include "folderlisting.h"
+
 namespace runtime::controls {
 
-void NameListModel::setNames(QStringList names)
+void NameListModel::setNames(QString folder, QStringList names)
 {
     beginResetModel();
+    m_folder = std::move(folder);
     m_names = std::move(names);
     endResetModel();
 }
@@ -20,6 +24,8 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_names.at(index.row());
+    if (role == EntryPathRole)
+        return joinPath(m_folder, m_names.at(index.row()));
     return {};
 }
 

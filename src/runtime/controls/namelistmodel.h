@@ -5,8 +5,9 @@
 
 namespace runtime::controls {
 
-// A read-only list of names. A name too long for its row is elided in the view, so each row
-// also gives the whole name as its tool tip.
+// A read-only list of the names of one folder's items. A name too long for its row is elided
+// in the view, so each row also gives the whole name as its tool tip, and the item's path
+// under EntryPathRole.
 class NameListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -14,7 +15,7 @@ class NameListModel : public QAbstractListModel
 public:
     using QAbstractListModel::QAbstractListModel;
 
-    void setNames(QStringList names);
+    void setNames(QString folder, QStringList names);
     const QStringList &names() const { return m_names; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -22,6 +23,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    QString m_folder;
     QStringList m_names;
 };
 
