@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Shows Namesmith as a person sees it: starts the program under a virtual X display on a
 # sample folder, opens the About window from the menu bar as a user would, and saves a PNG of
-# each window, at normal size and at twice the scale.
+# each window, at normal size and at twice the scale; then it enlarges the main window as a
+# user would drag its corner and saves that too.
 #
 #   tools/screenshot.sh [output-folder]       (default: docs/screenshots)
 #
-# Writes main.png, about.png, main@2x.png and about@2x.png. Builds the program first, as
+# Writes main.png, about.png, main-enlarged.png and the same at twice the scale (@2x). Builds the program first, as
 # tools/run.sh does (in build/, or in $BUILD_DIR when set). The settings the program saves on
 # closing go to a throw-away folder.
 set -euo pipefail
@@ -34,7 +35,8 @@ mkdir "$sample" || { echo "$sample is in the way; remove it first" >&2; exit 1; 
 trap 'rm -rf "$scratch" "$sample"' EXIT
 mkdir -p "$sample/Holiday" "$sample/Family" "$sample/RAW Files"
 touch "$sample/IMG_0001.JPG" "$sample/IMG_0002.JPG" "$sample/Beach Walk.jpg" \
-    "$sample/Notes.TXT" "$sample/ReadMe.md"
+    "$sample/Notes.TXT" "$sample/ReadMe.md" \
+    "$sample/Sunset over the harbour, the whole family on the pier.JPG"
 
 # One window, by its exact caption; waits until it is mapped.
 window() {
@@ -60,11 +62,15 @@ shoot() { # scale suffix
     import -window "$main" "$out/main$suffix.png"
     import -window "$about" "$out/about$suffix.png"
 
-    # Leave as a user would: OK (which has the focus) on the About window, then E&xit by its
-    # access key.
+    # OK (which has the focus) closes the About window; then the main window, enlarged.
     xdotool windowfocus --sync "$about"
     xdotool key space
+    xdotool windowsize --sync "$main" $((480 * scale)) $((330 * scale))
     xdotool windowfocus --sync "$main"
+    sleep 0.5
+    import -window "$main" "$out/main-enlarged$suffix.png"
+
+    # Leave as a user would: E&xit by its access key.
     xdotool key alt+x
     wait "$pid"
 }

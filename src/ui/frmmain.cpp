@@ -1,6 +1,7 @@
 #include "frmmain.h"
 
 #include "checkbox.h"
+#include "clientarea.h"
 #include "defaulterrorreport.h"
 #include "dirlistbox.h"
 #include "filelistbox.h"
@@ -18,7 +19,6 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QIcon>
-#include <QLayout>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -35,18 +35,37 @@ using runtime::controls::OptionButton;
 
 namespace {
 
+using Follows = ClientArea::Follows;
+
+// The two lists share the width the window gains and take all the height; the controls below
+// them keep their distance to the bottom edge. Across, each keeps to its side: the left-hand
+// check boxes and the option buttons to the left, "Auto Close" with the file list above it,
+// the two buttons to the bottom right corner.
+constexpr ClientArea::Edges LeftList = {Follows::Nothing, Follows::Half, Follows::Nothing,
+                                        Follows::All};
+constexpr ClientArea::Edges RightList = {Follows::Half, Follows::All, Follows::Nothing,
+                                         Follows::All};
+constexpr ClientArea::Edges BottomLeft = {Follows::Nothing, Follows::Nothing, Follows::All,
+                                          Follows::All};
+constexpr ClientArea::Edges BelowRightList = {Follows::Half, Follows::Half, Follows::All,
+                                              Follows::All};
+constexpr ClientArea::Edges BottomRight = {Follows::All, Follows::All, Follows::All, Follows::All};
+constexpr ClientArea::Edges AcrossTheBottom = {Follows::Nothing, Follows::All, Follows::All,
+                                               Follows::All};
+
 template <typename Control>
-Control *place(Control *control, const char *name, const QRect &geometry)
+Control *place(ClientArea *area, Control *control, const char *name, const QRect &geometry,
+               ClientArea::Edges edges)
 {
     control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
+    area->place(control, geometry, edges);
     return control;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &caption, const char *name,
+QPushButton *makeButton(ClientArea *area, const QString &caption, const char *name,
                         const QRect &geometry)
 {
-    auto *button = place(new QPushButton(caption, parent), name, geometry);
+    auto *button = place(area, new QPushButton(caption, area), name, geometry, BottomRight);
     // Neither button is the window's default or cancel button: Enter and Escape mean nothing
     // to the window as a whole.
     button->setAutoDefault(false);
@@ -66,11 +85,12 @@ QIcon smilingFace()
     return QIcon(new PixelPerfectIconEngine(pixelImages, drawing));
 }
 
-QProgressBar *makeProgressIndicator(QWidget *parent)
+QProgressBar *makeProgressIndicator(ClientArea *area)
 {
     // Over the option buttons and the two command buttons, which take no input during a run
     // anyway; the client area keeps its size, and nothing new can take the focus.
-    auto *bar = place(new QProgressBar(parent), "prgProgress", twipsRect(240, 2400, 3855, 495));
+    auto *bar = place(area, new QProgressBar(area), "prgProgress", twipsRect(240, 2400, 3855, 495),
+                      AcrossTheBottom);
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setTextVisible(true);
     bar->setAlignment(Qt::AlignCenter);
@@ -109,24 +129,24 @@ void FrmMain::buildControls()
     mnuAbout = menuBar()->addAction(QStringLiteral("About"));
     mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
 
-    auto *client = new QWidget(this);
-    client->setFixedSize(twipsSize(4275, 3150));
+    // Sizable, never below the design size, at which every control stands where it was
+    // designed to.
+    auto *client = new ClientArea(twipsSize(4275, 3150), this);
     setCentralWidget(client);
-    // The window keeps the size of its client area plus the menu bar.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    Dir1 = place(new DirListBox(client), "Dir1", twipsRect(240, 120, 1815, 1665));
-    File1 = place(new FileListBox(client), "File1", twipsRect(2280, 120, 1815, 1650));
-    chkFiles = place(new CheckBox(QStringLiteral("Files"), client), "chkFiles",
-                     twipsRect(240, 1920, 735, 255));
-    chkFolders = place(new CheckBox(QStringLiteral("Folders"), client), "chkFolders",
-                       twipsRect(1080, 1920, 975, 255));
-    chkResults = place(new CheckBox(QStringLiteral("Auto Close"), client), "chkResults",
-                       twipsRect(2400, 1920, 1455, 255));
-    optLower = place(new OptionButton(QStringLiteral("Lower Case"), client), "optLower",
-                     twipsRect(240, 2400, 1575, 255));
-    optUpper = place(new OptionButton(QStringLiteral("Upper Case"), client), "optUpper",
-                     twipsRect(240, 2640, 1575, 255));
+    Dir1 = place(client, new DirListBox(client), "Dir1", twipsRect(240, 120, 1815, 1665), LeftList);
+    File1 = place(client, new FileListBox(client), "File1", twipsRect(2280, 120, 1815, 1650),
+                  RightList);
+    chkFiles = place(client, new CheckBox(QStringLiteral("Files"), client), "chkFiles",
+                     twipsRect(240, 1920, 735, 255), BottomLeft);
+    chkFolders = place(client, new CheckBox(QStringLiteral("Folders"), client), "chkFolders",
+                       twipsRect(1080, 1920, 975, 255), BottomLeft);
+    chkResults = place(client, new CheckBox(QStringLiteral("Auto Close"), client), "chkResults",
+                       twipsRect(2400, 1920, 1455, 255), BelowRightList);
+    optLower = place(client, new OptionButton(QStringLiteral("Lower Case"), client), "optLower",
+                     twipsRect(240, 2400, 1575, 255), BottomLeft);
+    optUpper = place(client, new OptionButton(QStringLiteral("Upper Case"), client), "optUpper",
+                     twipsRect(240, 2640, 1575, 255), BottomLeft);
     Command1 =
         makeButton(client, QStringLiteral("Set Case"), "Command1", twipsRect(2160, 2520, 975, 375));
     cmdExit =

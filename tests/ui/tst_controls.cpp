@@ -1,5 +1,6 @@
 #include "checkbox.h"
 #include "dirlistbox.h"
+#include "entrypathrole.h"
 #include "filelistbox.h"
 #include "messageboxservice.h"
 #include "namecodec.h"
@@ -49,6 +50,19 @@ QStringList shownNames(const QListView &view)
     return names;
 }
 
+// A row's text as the list has the style cut it to the list's width.
+template <typename List> class PaintedList : public List
+{
+public:
+    QString shownText(int row)
+    {
+        QStyleOptionViewItem option;
+        this->initViewItemOption(&option);
+        const QString text = this->model()->index(row, 0).data().toString();
+        return option.fontMetrics.elidedText(text, option.textElideMode, this->viewport()->width());
+    }
+};
+
 } // namespace
 
 class TestControls : public QObject
@@ -83,6 +97,8 @@ private slots:
     void fileListRefreshShowsNewNames();
     void fileListKeepsFilesWhenPathFails();
     void listsOpenOnAWorkingDirectoryThatIsNotUtf8();
+    void longNamesAreCutInTheMiddleWithTheWholeNameAsToolTip_data();
+    void longNamesAreCutInTheMiddleWithTheWholeNameAsToolTip();
 
     void messageBoxShowsPromptAndTitleVerbatim();
     void messageBoxRefusesOtherButtonValues();
@@ -411,6 +427,48 @@ void TestControls::fileListKeepsFilesWhenPathFails()
 
 // The one place that meets a real message box: it is read and dismissed from a timer while
 // ShowMessage waits on it.
+void TestControls::longNamesAreCutInTheMiddleWithTheWholeNameAsToolTip_data()
+{
+    QTest::addColumn<bool>("folderList");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file list, extension kept in view")
+        << false << "Holiday by the sea with the whole family, day 3 IMG_0042.JPG";
+    QTest::newRow("folder list, end of the name kept in view")
+        << true << "Scans from the old family albums, box number 17 RAW";
+}
+
+// The end of a name is often what a run changes (its extension), so a name too long for its
+// row loses its middle, and the row's tool tip gives it whole.
+void TestControls::longNamesAreCutInTheMiddleWithTheWholeNameAsToolTip()
+{
+    QFETCH(bool, folderList);
+    QFETCH(QString, name);
+    const QString folder = m_root + "/top";
+    if (folderList)
+        makeFolder(folder + "/" + name);
+    else
+        makeFile(folder + "/" + name);
+    PaintedList<DirListBox> dirList;
+    PaintedList<FileListBox> fileList;
+    QListView *list = folderList ? static_cast<QListView *>(&dirList) : &fileList;
+    list->resize(121, 111);
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    const int row = int(shownNames(*list).indexOf(name));
+    QVERIFY(row >= 0);
+
+    const QString shown = folderList ? dirList.shownText(row) : fileList.shownText(row);
+    QVERIFY2(shown.size() < name.size(), qPrintable(shown));
+    QVERIFY2(shown.startsWith(name.left(4)), qPrintable(shown));
+    QVERIFY2(shown.endsWith(name.right(4)), qPrintable(shown));
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+
+    const QModelIndex index = list->model()->index(row, 0);
+    const QString toolTip = index.data(Qt::ToolTipRole).toString();
+    QCOMPARE(toolTip, folderList ? QDir::toNativeSeparators(folder + "/" + name) : name);
+    QCOMPARE(index.data(EntryPathRole).toString(), folder + "/" + name);
+}
+
 void TestControls::messageBoxShowsPromptAndTitleVerbatim()
 {
     const QString prompt = QStringLiteral("<b>An case</b> conversion  error & more");

@@ -256,6 +256,10 @@ private slots:
 
     void opensWithDesignValuesOnWorkingDirectory();
     void layoutFitsTheClientArea();
+    void controlsStandAtTheirDesignPlacesAtTheDesignSize();
+    void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data();
+    void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges();
+    void windowsGoNoSmallerThanTheirDesign();
     void menuBarHoldsOnlyAbout();
     void focusOnSetCaseAndTabOrder();
     void storedOptionsAreRestoredAtLoad_data();
@@ -431,6 +435,108 @@ void TestFrmMain::layoutFitsTheClientArea()
                      qPrintable(a->objectName() + " clips its caption"));
         }
     }
+}
+
+void TestFrmMain::controlsStandAtTheirDesignPlacesAtTheDesignSize()
+{
+    open();
+    QCOMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
+    const std::pair<const char *, QRect> design[] = {
+        {"Dir1", {16, 8, 121, 111}},        {"File1", {152, 8, 121, 110}},
+        {"chkFiles", {16, 128, 49, 17}},    {"chkFolders", {72, 128, 65, 17}},
+        {"chkResults", {160, 128, 97, 17}}, {"optLower", {16, 160, 105, 17}},
+        {"optUpper", {16, 176, 105, 17}},   {"Command1", {144, 168, 65, 25}},
+        {"cmdExit", {224, 168, 49, 25}},    {"prgProgress", {16, 160, 257, 33}},
+    };
+    for (const auto &[name, geometry] : design)
+        QCOMPARE(control<QWidget>(frmMain, name)->geometry(), geometry);
+}
+
+void TestFrmMain::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data()
+{
+    QTest::addColumn<QSize>("growth");
+    QTest::newRow("wider and taller") << QSize(300, 200);
+    QTest::newRow("odd growth: the lists' gap stays") << QSize(41, 7);
+    QTest::newRow("taller only") << QSize(0, 120);
+    QTest::newRow("wider only") << QSize(120, 0);
+}
+
+// The lists take the room; what lies below them keeps its distance to the bottom edge, the
+// buttons to the bottom right corner, "Auto Close" to the file list above it; the progress
+// indication still covers the option buttons and both buttons.
+void TestFrmMain::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges()
+{
+    QFETCH(QSize, growth);
+    open();
+    QWidget *client = frmMain->centralWidget();
+    const QStringList names = {"Dir1",     "File1",    "chkFiles", "chkFolders", "chkResults",
+                               "optLower", "optUpper", "Command1", "cmdExit",    "prgProgress"};
+    QHash<QString, QRect> before;
+    for (const QString &name : names)
+        before[name] = control<QWidget>(frmMain, qPrintable(name))->geometry();
+    const QSize designClient = client->size();
+    frmMain->resize(frmMain->size() + growth);
+    QTRY_COMPARE(client->size(), designClient + growth);
+    const auto now = [&](const char *name) { return control<QWidget>(frmMain, name)->geometry(); };
+    const auto fromBottom = [&](const QRect &r, int height) { return height - r.bottom(); };
+    const auto fromRight = [&](const QRect &r, int width) { return width - r.right(); };
+
+    const QRect dir1 = now("Dir1");
+    const QRect file1 = now("File1");
+    QCOMPARE(dir1.topLeft(), before["Dir1"].topLeft());
+    QCOMPARE(file1.top(), before["File1"].top());
+    QCOMPARE(dir1.height(), before["Dir1"].height() + growth.height());
+    QCOMPARE(file1.height(), before["File1"].height() + growth.height());
+    QCOMPARE(dir1.width() + file1.width(),
+             before["Dir1"].width() + before["File1"].width() + growth.width());
+    QVERIFY(qAbs(dir1.width() - file1.width()) <= 1);
+    QCOMPARE(file1.left() - dir1.right(), before["File1"].left() - before["Dir1"].right());
+    QCOMPARE(fromRight(file1, client->width()), fromRight(before["File1"], designClient.width()));
+
+    for (const QString &name : names.mid(2)) {
+        const QRect r = now(qPrintable(name));
+        QCOMPARE(fromBottom(r, client->height()), fromBottom(before[name], designClient.height()));
+        if (name != "prgProgress")
+            QCOMPARE(r.size(), before[name].size());
+    }
+    for (const char *name : {"chkFiles", "chkFolders", "optLower", "optUpper", "prgProgress"})
+        QCOMPARE(now(name).left(), before[name].left());
+    for (const char *name : {"Command1", "cmdExit", "prgProgress"})
+        QCOMPARE(fromRight(now(name), client->width()),
+                 fromRight(before[name], designClient.width()));
+    QCOMPARE(now("chkResults").left() - file1.left(),
+             before["chkResults"].left() - before["File1"].left());
+    for (const char *name : {"optLower", "optUpper", "Command1", "cmdExit"})
+        QVERIFY2(now("prgProgress").contains(now(name)), name);
+    for (const QString &a : names.mid(0, 9)) {
+        QVERIFY2(client->rect().contains(now(qPrintable(a))), qPrintable(a));
+        for (const QString &b : names.mid(0, 9)) {
+            // The design lets the option buttons touch; nothing else may come to overlap.
+            const bool apart = !before[a].intersects(before[b]);
+            if (a != b && apart)
+                QVERIFY2(!now(qPrintable(a)).intersects(now(qPrintable(b))),
+                         qPrintable(a + " overlaps " + b));
+        }
+    }
+}
+
+// Made smaller than their design, both windows stop at it.
+void TestFrmMain::windowsGoNoSmallerThanTheirDesign()
+{
+    open();
+    frmMain->resize(frmMain->size() + QSize(100, 100));
+    QTRY_COMPARE(frmMain->centralWidget()->size(), QSize(385, 310));
+    frmMain->resize(10, 10);
+    QTRY_COMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
+    QCOMPARE(control<QWidget>(frmMain, "Dir1")->geometry(), QRect(16, 8, 121, 111));
+    QCOMPARE(control<QWidget>(frmMain, "cmdExit")->geometry(), QRect(224, 168, 49, 25));
+
+    showAbout();
+    const QSize about = frmAbout->size();
+    QVERIFY(about.width() >= 299 && about.height() >= 311);
+    frmAbout->resize(10, 10);
+    QCOMPARE(frmAbout->size(), about);
+    QVERIFY(frmAbout->minimumWidth() >= 299 && frmAbout->minimumHeight() >= 311);
 }
 
 void TestFrmMain::menuBarHoldsOnlyAbout()

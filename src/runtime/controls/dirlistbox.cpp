@@ -24,6 +24,8 @@ void DirListBox::setUp()
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Cut in the middle: the end of a name stays in view, and the tool tip gives it whole.
+    setTextElideMode(Qt::ElideMiddle);
     connect(this, &QAbstractItemView::clicked, this, &DirListBox::Click);
     highlightOpenFolder();
 }

@@ -15,6 +15,9 @@ FileListBox::FileListBox(QWidget *parent) : QListView(parent), m_model(new NameL
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Cut in the middle: the extension, which a run often changes, stays in view, and the tool
+    // tip gives the whole name.
+    setTextElideMode(Qt::ElideMiddle);
     // Through the runtime's own decoding, so that a folder name that is not UTF-8 opens.
     setPath(currentWorkingDirectory());
 }
