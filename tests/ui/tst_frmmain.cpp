@@ -187,10 +187,18 @@ QPoint inWindow(QWidget *widget, QPoint local)
     return widget->mapTo(widget->window(), local);
 }
 
-// A click as the window system delivers it: to the window, placed there by its position.
-void clickWindowAt(QWidget *window, QPoint position)
+// A click as the window system delivers it: to the window, placed there by its position. A
+// tap on a touch screen comes as touch events, which the platform turns into mouse events
+// when the window does not take them.
+void clickWindowAt(QWidget *window, QPoint position, bool tap)
 {
-    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, position);
+    if (!tap) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, position);
+        return;
+    }
+    static QPointingDevice *screen = QTest::createTouchDevice();
+    QTest::touchEvent(window->windowHandle(), screen).press(0, position, window->windowHandle());
+    QTest::touchEvent(window->windowHandle(), screen).release(0, position, window->windowHandle());
 }
 
 int rowNamed(QListView *view, const QString &name)
@@ -203,9 +211,12 @@ int rowNamed(QListView *view, const QString &name)
 
 // What the user points at during a run: "bar over NAME" clicks the progress indication where
 // it covers the control NAME, "row NAME" the folder list's row showing NAME, "About" the menu
-// bar's item, and "NAME" the control itself.
-void pointDuringRun(const QString &click, QWidget *window)
+// bar's item, and "NAME" the control itself; "tap ..." does the same by touch.
+void pointDuringRun(QString click, QWidget *window)
 {
+    const bool tap = click.startsWith("tap ");
+    if (tap)
+        click.remove(0, 4);
     QProgressBar *bar = progressIndicator(window);
     if (click.startsWith("bar over ")) {
         auto *covered = control<QWidget>(window, qPrintable(click.mid(9)));
@@ -213,20 +224,20 @@ void pointDuringRun(const QString &click, QWidget *window)
         QVERIFY2(bar->isVisible() &&
                      bar->geometry().contains(bar->parentWidget()->mapFrom(window, at)),
                  "the indication covers the control");
-        clickWindowAt(window, at);
+        clickWindowAt(window, at, tap);
     } else if (click.startsWith("row ")) {
         auto *dir1 = control<DirListBox>(window, "Dir1");
         const QRect row = dir1->visualRect(dir1->model()->index(rowNamed(dir1, click.mid(4)), 0));
         QVERIFY2(dir1->viewport()->rect().contains(row.center()), "the row is in view");
-        clickWindowAt(window, inWindow(dir1->viewport(), row.center()));
+        clickWindowAt(window, inWindow(dir1->viewport(), row.center()), tap);
     } else if (click == "About") {
         QMenuBar *menu = static_cast<QMainWindow *>(window)->menuBar();
-        clickWindowAt(window,
-                      inWindow(menu, menu->actionGeometry(menu->actions().value(0)).center()));
+        const QRect about = menu->actionGeometry(menu->actions().value(0));
+        clickWindowAt(window, inWindow(menu, about.center()), tap);
     } else {
         auto *target = control<QWidget>(window, qPrintable(click));
         QVERIFY2(!bar->isVisible(), "the indication does not cover the control yet");
-        clickWindowAt(window, inWindow(target, QPoint(8, target->height() / 2)));
+        clickWindowAt(window, inWindow(target, QPoint(8, target->height() / 2)), tap);
     }
 }
 
@@ -897,6 +908,13 @@ void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt_data()
         << false << false;
     QTest::newRow("a folder the run renamed: nothing opens")
         << true << false << 10 << QStringList{"row dir01"} << "." << 1 << true << false;
+    QTest::newRow("taps on the indication over Lower Case and Set Case: nothing")
+        << true << false << 10 << QStringList{"tap bar over optLower", "tap bar over Command1"}
+        << "." << 1 << true << false;
+    QTest::newRow("a tap on a folder row opens that folder")
+        << false << true << 10 << QStringList{"tap row dir38"} << "dir38" << 1 << false << false;
+    QTest::newRow("a tap on a control the indication does not cover yet")
+        << false << false << 1 << QStringList{"tap optUpper"} << "." << 1 << true << false;
     QTest::newRow("a control the indication does not cover yet takes the click")
         << false << false << 1 << QStringList{"optUpper"} << "." << 1 << true << false;
 }
