@@ -6,9 +6,9 @@
 #
 #   tools/screenshot.sh [output-folder]       (default: docs/screenshots)
 #
-# Writes main.png, about.png, main-enlarged.png and the same at twice the scale (@2x). Builds the program first, as
-# tools/run.sh does (in build/, or in $BUILD_DIR when set). The settings the program saves on
-# closing go to a throw-away folder.
+# Writes main.png, about.png, main-enlarged.png and the same at twice the scale (@2x). Builds
+# the program first, as tools/run.sh does (in build/, or in $BUILD_DIR when set). The settings
+# the program saves on closing go to a throw-away folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 

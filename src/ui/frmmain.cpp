@@ -88,7 +88,7 @@ QIcon smilingFace()
 QProgressBar *makeProgressIndicator(ClientArea *area)
 {
     // Over the option buttons and the two command buttons, which take no input during a run
-    // anyway; the client area keeps its size, and nothing new can take the focus.
+    // anyway; it takes no room of its own, and nothing new can take the focus.
     auto *bar = place(area, new QProgressBar(area), "prgProgress", twipsRect(240, 2400, 3855, 495),
                       AcrossTheBottom);
     bar->setFocusPolicy(Qt::NoFocus);

@@ -161,7 +161,7 @@ QWidget *InputHold::pointedWidget(QWidget *window, QObject *receiver,
         return widget;
     const bool followsPress =
         event.type() == QEvent::MouseButtonRelease || event.type() == QEvent::MouseMove;
-    if (followsPress && m_pressed)
+    if (followsPress && m_pressed && m_pressed->window() == window)
         return m_pressed;
     QWidget *under = window->childAt(event.position().toPoint());
     return under ? under : window;
