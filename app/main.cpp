@@ -1,5 +1,5 @@
 #include "commandline.h"
-#include "frmmain.h"
+#include "mainwindow.h"
 #include "messageboxservice.h"
 #include "nativefilesystem.h"
 #include "qsettingsstore.h"

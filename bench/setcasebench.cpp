@@ -4,8 +4,8 @@
 
 #include "casemap.h"
 #include "floor.h"
-#include "folderlist.h"
-#include "folderlisting.h"
+#include "folderentries.h"
+#include "foldertree.h"
 #include "headlesscontrols.h"
 #include "namecodec.h"
 #include "namegenerator.h"
@@ -173,9 +173,9 @@ std::vector<QByteArray> inRunOrder(const QByteArray &folder, Items items)
             names.push_back(runtime::encodeName(name));
         return names;
     }
-    const runtime::FolderList list(runtime::decodeName(folder));
-    for (qint16 i = 0; i < list.ListCount(); ++i) {
-        const QString path = list.List(i);
+    const runtime::FolderTree list(runtime::decodeName(folder));
+    for (qint16 i = 0; i < list.subfolderCount(); ++i) {
+        const QString path = list.entry(i);
         names.push_back(runtime::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)));
     }
     return names;
@@ -184,8 +184,8 @@ std::vector<QByteArray> inRunOrder(const QByteArray &folder, Items items)
 Timing timeFloor(const QByteArray &folder, Items items)
 {
     const std::vector<QByteArray> names = inRunOrder(folder, items);
-    const std::vector<QByteArray> lower = inCase(names, runtime::ToLowerCase);
-    const std::vector<QByteArray> upper = inCase(names, runtime::ToUpperCase);
+    const std::vector<QByteArray> lower = inCase(names, runtime::toLowerCase);
+    const std::vector<QByteArray> upper = inCase(names, runtime::toUpperCase);
     if (::chdir(folder.constData()) != 0)
         fail("chdir", folder);
     // Files are renamed by bare name in the working directory, folders by full path: the same

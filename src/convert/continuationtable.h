@@ -28,17 +28,17 @@ inline constexpr std::array<int, step::End> continuationTable{
     step::NextName,          // FileUpperRename
     step::NameLoopTest,      // NextName: the unchanged current name is handled again
     step::FolderLoopStart,   // FoldersTest: the folder pass runs as though "Folders" were checked
-    step::RefreshDir1,       // FolderLoopStart: the folder pass ends
+    step::RefreshFolderList, // FolderLoopStart: the folder pass ends
     step::FolderLowerTest,   // WorkingFolderTest: the entry is handled like any other subfolder
     step::FolderLowerRename, // FolderLowerTest: the lower-case rename is attempted
     step::FolderLoopStep,    // FolderLowerRename
     step::FolderUpperRename, // FolderUpperTest: the upper-case rename is attempted
     step::FolderLoopStep,    // FolderUpperRename
-    step::RefreshDir1,       // FolderLoopStep: the folder pass ends
-    step::RefreshFile1,      // RefreshDir1
-    step::AutoCloseTest,     // RefreshFile1
-    step::UnloadMain,        // AutoCloseTest: the window closes as though "Auto Close" were checked
-    step::End,               // UnloadMain
+    step::RefreshFolderList, // FolderLoopStep: the folder pass ends
+    step::RefreshFileList,   // RefreshFolderList
+    step::AutoCloseTest,     // RefreshFileList
+    step::CloseMainWindow,   // AutoCloseTest: the window closes as though "Auto Close" were checked
+    step::End,               // CloseMainWindow
 };
 
 } // namespace convert

@@ -18,7 +18,7 @@ void reportStepError(SetCaseControls &controls, const runtime::RuntimeError &err
         number == runtime::errors::FileAlreadyExists
             ? QStringLiteral("Namesmith will ignore the error.")
             : QStringLiteral("An case conversion error occurred which Namesmith cannot resolve.");
-    controls.ShowMessage(prompt, OkOnly, QStringLiteral("Error ") + QString::number(number));
+    controls.showMessage(prompt, OkOnly, QStringLiteral("Error ") + QString::number(number));
 }
 
 } // namespace convert

@@ -14,23 +14,23 @@ public:
     virtual ~SetCaseControls() = default;
 
     // Check states: 0 unchecked, 1 checked, 2 grayed.
-    virtual qint16 chkFilesValue() = 0;
-    virtual qint16 chkFoldersValue() = 0;
-    virtual qint16 chkResultsValue() = 0;
+    virtual qint16 filesCheckState() = 0;
+    virtual qint16 foldersCheckState() = 0;
+    virtual qint16 autoCloseCheckState() = 0;
     // Option states: true when selected.
-    virtual bool optLowerValue() = 0;
-    virtual bool optUpperValue() = 0;
+    virtual bool lowerCaseSelected() = 0;
+    virtual bool upperCaseSelected() = 0;
 
-    virtual QString dir1Path() = 0;
-    virtual qint16 dir1ListCount() = 0;
-    virtual QString dir1List(qint16 index) = 0;
+    virtual QString folderListPath() = 0;
+    virtual qint16 folderListCount() = 0;
+    virtual QString folderListEntry(qint16 index) = 0;
 
-    virtual void refreshDir1() = 0;
-    virtual void refreshFile1() = 0;
+    virtual void refreshFolderList() = 0;
+    virtual void refreshFileList() = 0;
     // Closes the main window, which runs its closing sequence.
-    virtual void unloadMain() = 0;
+    virtual void closeMainWindow() = 0;
 
-    virtual void ShowMessage(const QString &prompt, int buttons, const QString &title) = 0;
+    virtual void showMessage(const QString &prompt, int buttons, const QString &title) = 0;
 };
 
 } // namespace convert

@@ -34,18 +34,18 @@ QString withNameInCase(const QString &path, InPlaceCaseMap caseMap)
 
 int filesTest(SetCaseRunState &run)
 {
-    return run.controls.chkFilesValue() == 1 ? FallThrough : step::FoldersTest;
+    return run.controls.filesCheckState() == 1 ? FallThrough : step::FoldersTest;
 }
 
 int setFolder(SetCaseRunState &run)
 {
-    run.files.SetWorkingDirectory(run.controls.dir1Path());
+    run.files.setWorkingDirectory(run.controls.folderListPath());
     return FallThrough;
 }
 
 int firstName(SetCaseRunState &run)
 {
-    run.currentName = run.files.FindFirstEntry(QString(EnumerationPattern), PlainFiles);
+    run.currentName = run.files.findFirstEntry(QString(EnumerationPattern), PlainFiles);
     return FallThrough;
 }
 
@@ -60,90 +60,90 @@ int ownExecutableTest(SetCaseRunState &run)
     // has another name, and it deserves the same protection.
     // The case forms keep the length, so only a name of the literal's length is converted.
     const bool own = (run.currentName.size() == OwnExecutableName.size() &&
-                      runtime::ToLowerCase(run.currentName) == OwnExecutableName) ||
-                     run.files.IsOwnExecutable(run.currentName);
+                      runtime::toLowerCase(run.currentName) == OwnExecutableName) ||
+                     run.files.isOwnExecutable(run.currentName);
     return own ? step::NextName : FallThrough;
 }
 
 int fileLowerTest(SetCaseRunState &run)
 {
-    return run.controls.optLowerValue() ? FallThrough : step::FileUpperTest;
+    return run.controls.lowerCaseSelected() ? FallThrough : step::FileUpperTest;
 }
 
 int fileLowerRename(SetCaseRunState &run)
 {
-    run.files.RenameItem(run.currentName, runtime::ToLowerCase(run.currentName));
+    run.files.renameItem(run.currentName, runtime::toLowerCase(run.currentName));
     return step::NextName;
 }
 
 int fileUpperTest(SetCaseRunState &run)
 {
-    return run.controls.optUpperValue() ? FallThrough : step::NextName;
+    return run.controls.upperCaseSelected() ? FallThrough : step::NextName;
 }
 
 int fileUpperRename(SetCaseRunState &run)
 {
-    run.files.RenameItem(run.currentName, runtime::ToUpperCase(run.currentName));
+    run.files.renameItem(run.currentName, runtime::toUpperCase(run.currentName));
     return FallThrough;
 }
 
 int nextName(SetCaseRunState &run)
 {
-    run.currentName = run.files.FindNextEntry();
+    run.currentName = run.files.findNextEntry();
     run.nextNameFailures = 0;
     return step::NameLoopTest;
 }
 
 int foldersTest(SetCaseRunState &run)
 {
-    return run.controls.chkFoldersValue() == 1 ? FallThrough : step::RefreshDir1;
+    return run.controls.foldersCheckState() == 1 ? FallThrough : step::RefreshFolderList;
 }
 
 int folderLoopStart(SetCaseRunState &run)
 {
-    const qint16 lastIndex = subtractChecked(run.controls.dir1ListCount(), 1);
+    const qint16 lastIndex = subtractChecked(run.controls.folderListCount(), 1);
     run.lastIndex = lastIndex;
     run.folderIndex = 0;
-    return run.folderIndex > run.lastIndex ? step::RefreshDir1 : FallThrough;
+    return run.folderIndex > run.lastIndex ? step::RefreshFolderList : FallThrough;
 }
 
 int workingFolderTest(SetCaseRunState &run)
 {
     // Read anew for every entry: without a file pass in this run it is whatever an earlier run
     // or the program's start left.
-    const QString workingFolder = run.files.GetWorkingDirectory();
-    const QString entry = run.controls.dir1List(run.folderIndex);
+    const QString workingFolder = run.files.workingDirectory();
+    const QString entry = run.controls.folderListEntry(run.folderIndex);
     // The case forms keep the length, so texts of different lengths never match: most entries
     // are told apart without converting either side.
     const bool sameText = workingFolder.size() == entry.size() &&
-                          runtime::ToLowerCase(workingFolder) == runtime::ToLowerCase(entry);
+                          runtime::toLowerCase(workingFolder) == runtime::toLowerCase(entry);
     // The texts differ where the list was opened through a link, yet the entry can be the very
     // folder the process works in; it keeps its name however the path to it is spelled.
-    const bool same = sameText || run.files.IsWorkingDirectory(entry, workingFolder);
+    const bool same = sameText || run.files.isWorkingDirectory(entry, workingFolder);
     return same ? step::FolderLoopStep : FallThrough;
 }
 
 int folderLowerTest(SetCaseRunState &run)
 {
-    return run.controls.optLowerValue() ? FallThrough : step::FolderUpperTest;
+    return run.controls.lowerCaseSelected() ? FallThrough : step::FolderUpperTest;
 }
 
 int folderLowerRename(SetCaseRunState &run)
 {
-    const QString path = run.controls.dir1List(run.folderIndex);
-    run.files.RenameItem(path, withNameInCase(path, runtime::toLowerCaseFrom));
+    const QString path = run.controls.folderListEntry(run.folderIndex);
+    run.files.renameItem(path, withNameInCase(path, runtime::toLowerCaseFrom));
     return step::FolderLoopStep;
 }
 
 int folderUpperTest(SetCaseRunState &run)
 {
-    return run.controls.optUpperValue() ? FallThrough : step::FolderLoopStep;
+    return run.controls.upperCaseSelected() ? FallThrough : step::FolderLoopStep;
 }
 
 int folderUpperRename(SetCaseRunState &run)
 {
-    const QString path = run.controls.dir1List(run.folderIndex);
-    run.files.RenameItem(path, withNameInCase(path, runtime::toUpperCaseFrom));
+    const QString path = run.controls.folderListEntry(run.folderIndex);
+    run.files.renameItem(path, withNameInCase(path, runtime::toUpperCaseFrom));
     return FallThrough;
 }
 
@@ -153,26 +153,26 @@ int folderLoopStep(SetCaseRunState &run)
     return run.folderIndex <= run.lastIndex ? step::WorkingFolderTest : FallThrough;
 }
 
-int refreshDir1(SetCaseRunState &run)
+int refreshFolderList(SetCaseRunState &run)
 {
-    run.controls.refreshDir1();
+    run.controls.refreshFolderList();
     return FallThrough;
 }
 
-int refreshFile1(SetCaseRunState &run)
+int refreshFileList(SetCaseRunState &run)
 {
-    run.controls.refreshFile1();
+    run.controls.refreshFileList();
     return FallThrough;
 }
 
 int autoCloseTest(SetCaseRunState &run)
 {
-    return run.controls.chkResultsValue() == 1 ? FallThrough : step::End;
+    return run.controls.autoCloseCheckState() == 1 ? FallThrough : step::End;
 }
 
-int unloadMain(SetCaseRunState &run)
+int closeMainWindow(SetCaseRunState &run)
 {
-    run.controls.unloadMain();
+    run.controls.closeMainWindow();
     return FallThrough;
 }
 
@@ -180,11 +180,11 @@ using Step = int (*)(SetCaseRunState &);
 
 // Indexed by step number - 1.
 constexpr std::array<Step, step::End - 1> Steps{
-    filesTest,       setFolder,         firstName,         nameLoopTest,    ownExecutableTest,
-    fileLowerTest,   fileLowerRename,   fileUpperTest,     fileUpperRename, nextName,
-    foldersTest,     folderLoopStart,   workingFolderTest, folderLowerTest, folderLowerRename,
-    folderUpperTest, folderUpperRename, folderLoopStep,    refreshDir1,     refreshFile1,
-    autoCloseTest,   unloadMain,
+    filesTest,       setFolder,         firstName,         nameLoopTest,      ownExecutableTest,
+    fileLowerTest,   fileLowerRename,   fileUpperTest,     fileUpperRename,   nextName,
+    foldersTest,     folderLoopStart,   workingFolderTest, folderLowerTest,   folderLowerRename,
+    folderUpperTest, folderUpperRename, folderLoopStep,    refreshFolderList, refreshFileList,
+    autoCloseTest,   closeMainWindow,
 };
 
 } // namespace

@@ -32,10 +32,10 @@ inline constexpr int FolderLowerRename = 15;
 inline constexpr int FolderUpperTest = 16;
 inline constexpr int FolderUpperRename = 17;
 inline constexpr int FolderLoopStep = 18;
-inline constexpr int RefreshDir1 = 19;
-inline constexpr int RefreshFile1 = 20;
+inline constexpr int RefreshFolderList = 19;
+inline constexpr int RefreshFileList = 20;
 inline constexpr int AutoCloseTest = 21;
-inline constexpr int UnloadMain = 22;
+inline constexpr int CloseMainWindow = 22;
 inline constexpr int End = 23;
 } // namespace step
 
@@ -52,7 +52,7 @@ struct SetCaseRunState
     int nextNameFailures = 0;
 };
 
-// Runs one step (FilesTest .. UnloadMain) and gives the step that comes next. A step either
+// Runs one step (FilesTest .. CloseMainWindow) and gives the step that comes next. A step either
 // finishes or throws runtime::RuntimeError having changed no run-local state.
 int executeStep(SetCaseRunState &run, int stepNumber);
 

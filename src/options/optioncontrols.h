@@ -6,15 +6,15 @@ namespace options {
 
 enum class CheckOption
 {
-    Files,   // chkFiles, key "Files"
-    Folders, // chkFolders, key "Folders"
-    Results, // chkResults ("Auto Close"), key "Results"
+    Files,     // "Files" check box, key "Files"
+    Folders,   // "Folders" check box, key "Folders"
+    AutoClose, // "Auto Close" check box, key "Results"
 };
 
 enum class ChoiceOption
 {
-    Lower, // optLower, key "Lower"
-    Upper, // optUpper, key "Upper"
+    Lower, // "Lower Case" option, key "Lower"
+    Upper, // "Upper Case", key "Upper"
 };
 
 // The five controls that hold the options, as the option store reads and sets them.

@@ -35,12 +35,12 @@ struct ChoiceEntry
 };
 
 // The check boxes come before the option buttons, and "Lower" before "Upper": the default for
-// "Upper" is what optUpper holds once "Lower" has been restored, which is what makes a stored
+// "Upper" is what "Upper Case" holds once "Lower" has been restored, which is what makes a stored
 // "True" under "Upper" win.
 constexpr CheckEntry checkEntries[] = {
     {CheckOption::Files, u"Files"},
     {CheckOption::Folders, u"Folders"},
-    {CheckOption::Results, u"Results"},
+    {CheckOption::AutoClose, u"Results"},
 };
 
 constexpr ChoiceEntry choiceEntries[] = {
@@ -66,8 +66,8 @@ void restoreCheck(OptionControls &controls, runtime::SettingsStore &store, const
 {
     const QString key = QString::fromUtf16(entry.key);
     const qint16 present = controls.checkValue(entry.option);
-    const QString text = store.ReadSetting(application(), section(), key, present);
-    const std::optional<qint16> value = runtime::TryTextToInteger(text);
+    const QString text = store.readSetting(application(), section(), key, present);
+    const std::optional<qint16> value = runtime::textToInteger(text);
     if (!value || !isCheckState(*value)) {
         warnUnreadable(key, text, "a check state (0, 1 or 2)");
         return;
@@ -80,8 +80,8 @@ void restoreChoice(OptionControls &controls, runtime::SettingsStore &store,
 {
     const QString key = QString::fromUtf16(entry.key);
     const bool present = controls.choiceValue(entry.option);
-    const QString text = store.ReadSetting(application(), section(), key, present);
-    const std::optional<bool> value = runtime::TryTextToBoolean(text);
+    const QString text = store.readSetting(application(), section(), key, present);
+    const std::optional<bool> value = runtime::textToBoolean(text);
     if (!value) {
         warnUnreadable(key, text, "\"True\" or \"False\"");
         return;
@@ -91,7 +91,7 @@ void restoreChoice(OptionControls &controls, runtime::SettingsStore &store,
 
 } // namespace
 
-void RestoreOptions(OptionControls &controls, runtime::SettingsStore &store)
+void restoreOptions(OptionControls &controls, runtime::SettingsStore &store)
 {
     for (const CheckEntry &entry : checkEntries)
         restoreCheck(controls, store, entry);
@@ -101,16 +101,16 @@ void RestoreOptions(OptionControls &controls, runtime::SettingsStore &store)
 
 // Key by key as the store is read, but as one batch: a save that fails leaves every entry as
 // it was, never some new and some old, and the settings file is replaced once.
-void SaveOptions(const OptionControls &controls, runtime::SettingsStore &store)
+void saveOptions(const OptionControls &controls, runtime::SettingsStore &store)
 {
     runtime::SettingsBatch batch(store);
     for (const CheckEntry &entry : checkEntries) {
-        store.WriteSetting(application(), section(), QString::fromUtf16(entry.key),
-                           runtime::IntegerToText(controls.checkValue(entry.option)));
+        store.writeSetting(application(), section(), QString::fromUtf16(entry.key),
+                           runtime::integerToText(controls.checkValue(entry.option)));
     }
     for (const ChoiceEntry &entry : choiceEntries) {
-        store.WriteSetting(application(), section(), QString::fromUtf16(entry.key),
-                           runtime::BooleanToText(controls.choiceValue(entry.option)));
+        store.writeSetting(application(), section(), QString::fromUtf16(entry.key),
+                           runtime::booleanToText(controls.choiceValue(entry.option)));
     }
     batch.commit();
 }

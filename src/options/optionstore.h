@@ -10,10 +10,10 @@ class OptionControls;
 
 // Fills the five controls from the store, key by key; an absent entry leaves its control as
 // it is. Writes nothing.
-void RestoreOptions(OptionControls &controls, runtime::SettingsStore &store);
+void restoreOptions(OptionControls &controls, runtime::SettingsStore &store);
 // Writes all five controls to the store, key by key in one batch, so that they land together
 // or not at all. Throws runtime::RuntimeError when the store cannot be written, so that a
 // failed save is never silent.
-void SaveOptions(const OptionControls &controls, runtime::SettingsStore &store);
+void saveOptions(const OptionControls &controls, runtime::SettingsStore &store);
 
 } // namespace options

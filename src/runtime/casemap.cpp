@@ -41,14 +41,14 @@ void mapCase(QString &text, qsizetype from)
 
 } // namespace
 
-QString ToLowerCase(const QString &text)
+QString toLowerCase(const QString &text)
 {
     QString result = text;
     mapCase<u_tolower, u'A'>(result, 0);
     return result;
 }
 
-QString ToUpperCase(const QString &text)
+QString toUpperCase(const QString &text)
 {
     QString result = text;
     mapCase<u_toupper, u'a'>(result, 0);

@@ -6,8 +6,8 @@ namespace runtime {
 
 // Simple (one-to-one) Unicode case mapping per code point, independent of the locale, so the
 // length in code units never changes. Lone surrogates (escaped undecodable name bytes) stay.
-QString ToLowerCase(const QString &text);
-QString ToUpperCase(const QString &text);
+QString toLowerCase(const QString &text);
+QString toUpperCase(const QString &text);
 
 // The same mappings in place, for the code units from `from` on: the last part of a path.
 // A surrogate pair must not straddle `from`.

@@ -55,17 +55,17 @@ IntegerReading readInteger(QStringView text)
 
 } // namespace
 
-QString IntegerToText(qint16 value)
+QString integerToText(qint16 value)
 {
     return QString::number(value);
 }
 
-QString IntegerToText(qint32 value)
+QString integerToText(qint32 value)
 {
     return QString::number(value);
 }
 
-qint16 TextToInteger(const QString &text)
+qint16 textToIntegerOrThrow(const QString &text)
 {
     const IntegerReading reading = readInteger(text);
     switch (reading.form) {
@@ -82,7 +82,7 @@ qint16 TextToInteger(const QString &text)
                        QStringLiteral("Type mismatch: \"%1\" is not a whole number.").arg(text));
 }
 
-std::optional<qint16> TryTextToInteger(const QString &text)
+std::optional<qint16> textToInteger(const QString &text)
 {
     const IntegerReading reading = readInteger(text);
     if (reading.form != IntegerForm::Number)
@@ -90,21 +90,21 @@ std::optional<qint16> TryTextToInteger(const QString &text)
     return reading.value;
 }
 
-QString BooleanToText(bool value)
+QString booleanToText(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-bool TextToBoolean(const QString &text)
+bool textToBooleanOrThrow(const QString &text)
 {
-    if (const std::optional<bool> value = TryTextToBoolean(text))
+    if (const std::optional<bool> value = textToBoolean(text))
         return *value;
     throw RuntimeError(
         errors::TypeMismatch,
         QStringLiteral("Type mismatch: \"%1\" is neither \"True\" nor \"False\".").arg(text));
 }
 
-std::optional<bool> TryTextToBoolean(const QString &text)
+std::optional<bool> textToBoolean(const QString &text)
 {
     if (text == u"True")
         return true;

@@ -13,24 +13,24 @@ namespace runtime {
 // refused rather than guessed at.
 
 // Decimal, "-" before a negative, no blank, no leading zero.
-QString IntegerToText(qint16 value);
-QString IntegerToText(qint32 value);
-// A Boolean would otherwise pass silently as 0 or 1; BooleanToText is its writing.
-QString IntegerToText(bool value) = delete;
+QString integerToText(qint16 value);
+QString integerToText(qint32 value);
+// A Boolean would otherwise pass silently as 0 or 1; booleanToText is its writing.
+QString integerToText(bool value) = delete;
 
-// Reads the texts IntegerToText writes, ASCII digits only. Throws RuntimeError TypeMismatch for
+// Reads the texts integerToText writes, ASCII digits only. Throws RuntimeError TypeMismatch for
 // any other text, the empty text included, and Overflow for a number outside -32768..32767.
-qint16 TextToInteger(const QString &text);
+qint16 textToIntegerOrThrow(const QString &text);
 // The same reading for a caller that treats an unreadable text as absent: nothing where
-// TextToInteger would throw.
-std::optional<qint16> TryTextToInteger(const QString &text);
+// textToIntegerOrThrow would throw.
+std::optional<qint16> textToInteger(const QString &text);
 
 // "True" or "False".
-QString BooleanToText(bool value);
+QString booleanToText(bool value);
 // Reads "True" and "False", letter case as written. Throws RuntimeError TypeMismatch for any
 // other text.
-bool TextToBoolean(const QString &text);
-// Nothing where TextToBoolean would throw.
-std::optional<bool> TryTextToBoolean(const QString &text);
+bool textToBooleanOrThrow(const QString &text);
+// Nothing where textToBooleanOrThrow would throw.
+std::optional<bool> textToBoolean(const QString &text);
 
 } // namespace runtime

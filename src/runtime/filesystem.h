@@ -13,33 +13,33 @@ class FileSystem
 public:
     virtual ~FileSystem() = default;
 
-    // Afterwards bare names given to FindFirstEntry and RenameItem resolve in that folder.
-    virtual void SetWorkingDirectory(const QString &path) = 0;
+    // Afterwards bare names given to findFirstEntry and renameItem resolve in that folder.
+    virtual void setWorkingDirectory(const QString &path) = 0;
     // Full path, no trailing separator except at the root.
-    virtual QString GetWorkingDirectory() = 0;
+    virtual QString workingDirectory() = 0;
 
     // Plain files of the working directory (attributes 0: no folders, hidden or special
     // files), as bare names; empty text after the last. The entries are a snapshot taken by
-    // FindFirstEntry, so renaming an entry before asking for the next never repeats or skips.
-    virtual QString FindFirstEntry(const QString &pattern, int attributes) = 0;
-    virtual QString FindNextEntry() = 0;
+    // findFirstEntry, so renaming an entry before asking for the next never repeats or skips.
+    virtual QString findFirstEntry(const QString &pattern, int attributes) = 0;
+    virtual QString findNextEntry() = 0;
 
     // Old and new are both bare names or both full paths. Never replaces another item: if
     // one bears the new name, throws error 58. A new name that differs in letter case only
     // renames the item in place, also on file systems that ignore case. Renaming an item to
     // exactly its present name does nothing.
-    virtual void RenameItem(const QString &oldName, const QString &newName) = 0;
+    virtual void renameItem(const QString &oldName, const QString &newName) = 0;
 
     // True when the bare name, resolved in the working directory, is this program's own
     // running executable.
-    virtual bool IsOwnExecutable(const QString &bareName) = 0;
+    virtual bool isOwnExecutable(const QString &bareName) = 0;
 
     // True when the full path names the working directory itself however either is spelled,
-    // through a link to a folder above it for one. workingDirectory is GetWorkingDirectory()'s
+    // through a link to a folder above it for one. workingDirectory is workingDirectory()'s
     // text, which the caller has read. Only a path whose own name matches the working
     // directory's, letter case aside, costs a look at the items; where they cannot be looked
     // up the answer is false.
-    virtual bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) = 0;
+    virtual bool isWorkingDirectory(const QString &path, const QString &workingDirectory) = 0;
 };
 
 } // namespace runtime

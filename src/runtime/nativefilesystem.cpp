@@ -1,6 +1,6 @@
 #include "nativefilesystem.h"
 
-#include "folderlisting.h"
+#include "folderentries.h"
 #include "runtimeerror.h"
 #include "workingdirectory.h"
 
@@ -8,12 +8,12 @@ namespace runtime {
 
 // The members that are the same on every platform; the others live in the platform folders.
 
-QString NativeFileSystem::GetWorkingDirectory()
+QString NativeFileSystem::workingDirectory()
 {
     return currentWorkingDirectory();
 }
 
-QString NativeFileSystem::FindFirstEntry(const QString &pattern, int attributes)
+QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
     if (pattern != QLatin1String("*.*") || attributes != 0) {
         throw RuntimeError(errors::InvalidProcedureCall,
@@ -25,7 +25,7 @@ QString NativeFileSystem::FindFirstEntry(const QString &pattern, int attributes)
     return m_entries.start(listFolder(QStringLiteral("."), EntryKind::PlainFile));
 }
 
-QString NativeFileSystem::FindNextEntry()
+QString NativeFileSystem::findNextEntry()
 {
     return m_entries.next();
 }

@@ -22,13 +22,13 @@ public:
     NativeFileSystem(const NativeFileSystem &) = delete;
     NativeFileSystem &operator=(const NativeFileSystem &) = delete;
 
-    void SetWorkingDirectory(const QString &path) override;
-    QString GetWorkingDirectory() override;
-    QString FindFirstEntry(const QString &pattern, int attributes) override;
-    QString FindNextEntry() override;
-    void RenameItem(const QString &oldName, const QString &newName) override;
-    bool IsOwnExecutable(const QString &bareName) override;
-    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override;
+    void setWorkingDirectory(const QString &path) override;
+    QString workingDirectory() override;
+    QString findFirstEntry(const QString &pattern, int attributes) override;
+    QString findNextEntry() override;
+    void renameItem(const QString &oldName, const QString &newName) override;
+    bool isOwnExecutable(const QString &bareName) override;
+    bool isWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
     // The operating system's side: what it learnt about folders, the executable's path.

@@ -113,16 +113,16 @@ std::unique_ptr<QSettings> QSettingsStore::open(const QString &application) cons
     return settings;
 }
 
-QString QSettingsStore::ReadSetting(const QString &application, const QString &section,
+QString QSettingsStore::readSetting(const QString &application, const QString &section,
                                     const QString &key, qint16 defaultValue)
 {
-    return readText(application, section, key, IntegerToText(defaultValue));
+    return readText(application, section, key, integerToText(defaultValue));
 }
 
-QString QSettingsStore::ReadSetting(const QString &application, const QString &section,
+QString QSettingsStore::readSetting(const QString &application, const QString &section,
                                     const QString &key, bool defaultValue)
 {
-    return readText(application, section, key, BooleanToText(defaultValue));
+    return readText(application, section, key, booleanToText(defaultValue));
 }
 
 QString QSettingsStore::readText(const QString &application, const QString &section,
@@ -149,7 +149,7 @@ void QSettingsStore::warnIfUnreadable(const QSettings &settings)
     warnOfUnreadableFile(warned, settings.fileName());
 }
 
-void QSettingsStore::WriteSetting(const QString &application, const QString &section,
+void QSettingsStore::writeSetting(const QString &application, const QString &section,
                                   const QString &key, const QString &text)
 {
     if (m_batch)
@@ -158,13 +158,13 @@ void QSettingsStore::WriteSetting(const QString &application, const QString &sec
         store({{application, section, key, text}});
 }
 
-void QSettingsStore::BeginWrites()
+void QSettingsStore::beginWrites()
 {
     Q_ASSERT(!m_batch);
     m_batch.emplace();
 }
 
-void QSettingsStore::CommitWrites()
+void QSettingsStore::commitWrites()
 {
     Q_ASSERT(m_batch);
     const std::vector<Write> writes = std::move(*m_batch);
@@ -172,7 +172,7 @@ void QSettingsStore::CommitWrites()
     store(writes);
 }
 
-void QSettingsStore::DiscardWrites() noexcept
+void QSettingsStore::discardWrites() noexcept
 {
     m_batch.reset();
 }

@@ -35,15 +35,15 @@ public:
     // folder/Namesmith/<application>.conf. Gives tests a store of their own.
     explicit QSettingsStore(QString folder);
 
-    QString ReadSetting(const QString &application, const QString &section, const QString &key,
+    QString readSetting(const QString &application, const QString &section, const QString &key,
                         qint16 defaultValue) override;
-    QString ReadSetting(const QString &application, const QString &section, const QString &key,
+    QString readSetting(const QString &application, const QString &section, const QString &key,
                         bool defaultValue) override;
-    void WriteSetting(const QString &application, const QString &section, const QString &key,
+    void writeSetting(const QString &application, const QString &section, const QString &key,
                       const QString &text) override;
-    void BeginWrites() override;
-    void CommitWrites() override;
-    void DiscardWrites() noexcept override;
+    void beginWrites() override;
+    void commitWrites() override;
+    void discardWrites() noexcept override;
 
 private:
     struct Write

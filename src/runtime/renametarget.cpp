@@ -38,7 +38,7 @@ QString renameAction(const QString &oldPath, const QString &newPath)
 bool equalIgnoringCase(const QString &a, const QString &b)
 {
     // Both directions: some letters share an upper-case form but not a lower-case one.
-    return ToLowerCase(a) == ToLowerCase(b) || ToUpperCase(a) == ToUpperCase(b);
+    return toLowerCase(a) == toLowerCase(b) || toUpperCase(a) == toUpperCase(b);
 }
 
 bool sameOwnName(QStringView a, QStringView b)

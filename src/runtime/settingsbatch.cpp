@@ -6,20 +6,20 @@ namespace runtime {
 
 SettingsBatch::SettingsBatch(SettingsStore &store) : m_store(store)
 {
-    m_store.BeginWrites();
+    m_store.beginWrites();
 }
 
 SettingsBatch::~SettingsBatch()
 {
     if (m_open)
-        m_store.DiscardWrites();
+        m_store.discardWrites();
 }
 
 void SettingsBatch::commit()
 {
     // The store ends the batch even when the commit throws, so there is nothing left to drop.
     m_open = false;
-    m_store.CommitWrites();
+    m_store.commitWrites();
 }
 
 } // namespace runtime

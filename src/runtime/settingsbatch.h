@@ -15,7 +15,7 @@ public:
     SettingsBatch(const SettingsBatch &) = delete;
     SettingsBatch &operator=(const SettingsBatch &) = delete;
 
-    // Throws RuntimeError when the writes cannot be stored (SettingsStore::CommitWrites).
+    // Throws RuntimeError when the writes cannot be stored (SettingsStore::commitWrites).
     void commit();
 
 private:

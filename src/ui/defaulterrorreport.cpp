@@ -28,11 +28,11 @@ void reportError(runtime::MessageService &messages, const runtime::RuntimeError 
 {
     // One arg() call, so that a "%1" in the description stays as it is.
     const QString prompt = QStringLiteral("Run-time error '%1':\n\n%2")
-                               .arg(runtime::IntegerToText(error.number()), error.description());
+                               .arg(runtime::integerToText(error.number()), error.description());
     std::fprintf(stderr, "Namesmith: %s\n", prompt.simplified().toLocal8Bit().constData());
     std::fflush(stderr);
     try {
-        messages.ShowMessage(prompt, 0, QStringLiteral("Namesmith"));
+        messages.showMessage(prompt, 0, QStringLiteral("Namesmith"));
     } catch (...) {
         // The message could not be shown; it is on the standard error stream, and the program
         // ends all the same.

@@ -9,39 +9,39 @@ ProgressFileSystem::ProgressFileSystem(runtime::FileSystem &files, RunProgress &
 {
 }
 
-void ProgressFileSystem::SetWorkingDirectory(const QString &path)
+void ProgressFileSystem::setWorkingDirectory(const QString &path)
 {
-    m_files.SetWorkingDirectory(path);
+    m_files.setWorkingDirectory(path);
 }
 
-QString ProgressFileSystem::GetWorkingDirectory()
+QString ProgressFileSystem::workingDirectory()
 {
-    return m_files.GetWorkingDirectory();
+    return m_files.workingDirectory();
 }
 
-QString ProgressFileSystem::FindFirstEntry(const QString &pattern, int attributes)
+QString ProgressFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
-    return counted(m_files.FindFirstEntry(pattern, attributes));
+    return counted(m_files.findFirstEntry(pattern, attributes));
 }
 
-QString ProgressFileSystem::FindNextEntry()
+QString ProgressFileSystem::findNextEntry()
 {
-    return counted(m_files.FindNextEntry());
+    return counted(m_files.findNextEntry());
 }
 
-void ProgressFileSystem::RenameItem(const QString &oldName, const QString &newName)
+void ProgressFileSystem::renameItem(const QString &oldName, const QString &newName)
 {
-    m_files.RenameItem(oldName, newName);
+    m_files.renameItem(oldName, newName);
 }
 
-bool ProgressFileSystem::IsOwnExecutable(const QString &bareName)
+bool ProgressFileSystem::isOwnExecutable(const QString &bareName)
 {
-    return m_files.IsOwnExecutable(bareName);
+    return m_files.isOwnExecutable(bareName);
 }
 
-bool ProgressFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+bool ProgressFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
 {
-    return m_files.IsWorkingDirectory(path, workingDirectory);
+    return m_files.isWorkingDirectory(path, workingDirectory);
 }
 
 QString ProgressFileSystem::counted(QString name)

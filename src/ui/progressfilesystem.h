@@ -14,13 +14,13 @@ class ProgressFileSystem : public runtime::FileSystem
 public:
     ProgressFileSystem(runtime::FileSystem &files, RunProgress &progress);
 
-    void SetWorkingDirectory(const QString &path) override;
-    QString GetWorkingDirectory() override;
-    QString FindFirstEntry(const QString &pattern, int attributes) override;
-    QString FindNextEntry() override;
-    void RenameItem(const QString &oldName, const QString &newName) override;
-    bool IsOwnExecutable(const QString &bareName) override;
-    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override;
+    void setWorkingDirectory(const QString &path) override;
+    QString workingDirectory() override;
+    QString findFirstEntry(const QString &pattern, int attributes) override;
+    QString findNextEntry() override;
+    void renameItem(const QString &oldName, const QString &newName) override;
+    bool isOwnExecutable(const QString &bareName) override;
+    bool isWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
     QString counted(QString name);

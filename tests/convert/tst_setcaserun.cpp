@@ -56,7 +56,7 @@ struct World
         };
         controls.files = state('f', 'F');
         controls.folders = state('d', 'D');
-        controls.results = state('c', 'C');
+        controls.autoClose = state('c', 'C');
         controls.lower = options.contains(u'l');
         controls.upper = options.contains(u'u');
     }
@@ -76,7 +76,7 @@ struct World
 
 QString message(const QString &prompt, const QString &title)
 {
-    return QStringLiteral("ShowMessage(%1, 0, %2)").arg(prompt, title);
+    return QStringLiteral("showMessage(%1, 0, %2)").arg(prompt, title);
 }
 
 // The renames of the standard folder's two files and two subfolders, by case.
@@ -123,7 +123,7 @@ void TestSetCaseRun::mainPaths_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<QStringList>("renames");
     QTest::addColumn<QString>("workingDirectory");
-    QTest::addColumn<bool>("unloaded");
+    QTest::addColumn<bool>("mainWindowClosed");
 
     const QString before = QStringLiteral("/other");
     const QString open = QStringLiteral("/data");
@@ -154,40 +154,40 @@ void TestSetCaseRun::mainPaths()
     QFETCH(QString, options);
     QFETCH(QStringList, renames);
     QFETCH(QString, workingDirectory);
-    QFETCH(bool, unloaded);
+    QFETCH(bool, mainWindowClosed);
 
     World world;
     world.setOptions(options);
     world.run();
 
     QCOMPARE(world.files.renames(), renames);
-    QCOMPARE(world.files.workingDirectory(), workingDirectory);
+    QCOMPARE(world.files.presentWorkingDirectory(), workingDirectory);
     QVERIFY(world.files.exists(QStringLiteral("/other/Keep.TXT")));
     QCOMPARE(world.controls.messages.size(), size_t(0));
-    QCOMPARE(world.controls.unloaded, unloaded);
+    QCOMPARE(world.controls.mainWindowClosed, mainWindowClosed);
 
     // Each list is re-read once, after both passes, and closing comes last.
-    QCOMPARE(world.controls.dir1Refreshes, 1);
-    QCOMPARE(world.controls.file1Refreshes, 1);
-    const qsizetype dir1 = world.indexOf(QStringLiteral("Dir1.Refresh"));
-    QVERIFY(dir1 > world.log.lastIndexOf(QStringLiteral("RenameItem")));
-    QVERIFY(dir1 > world.log.lastIndexOf(QStringLiteral("Dir1.List")));
-    QCOMPARE(world.log.calls().at(dir1 + 1), QStringLiteral("File1.Refresh"));
-    QCOMPARE(world.log.calls().at(dir1 + 2), QStringLiteral("chkResults"));
-    if (unloaded)
-        QCOMPARE(world.log.calls().last(), QStringLiteral("Unload frmMain"));
+    QCOMPARE(world.controls.folderListRefreshes, 1);
+    QCOMPARE(world.controls.fileListRefreshes, 1);
+    const qsizetype folderList = world.indexOf(QStringLiteral("refreshFolderList"));
+    QVERIFY(folderList > world.log.lastIndexOf(QStringLiteral("renameItem")));
+    QVERIFY(folderList > world.log.lastIndexOf(QStringLiteral("folderListEntry")));
+    QCOMPARE(world.log.calls().at(folderList + 1), QStringLiteral("refreshFileList"));
+    QCOMPARE(world.log.calls().at(folderList + 2), QStringLiteral("autoCloseCheckState"));
+    if (mainWindowClosed)
+        QCOMPARE(world.log.calls().last(), QStringLiteral("closeMainWindow"));
     else
-        QCOMPARE(world.log.calls().last(), QStringLiteral("chkResults"));
+        QCOMPARE(world.log.calls().last(), QStringLiteral("autoCloseCheckState"));
 
     // Every item is visited, whether or not it is renamed.
     const auto visits = [](qint16 pass) { return pass == 1 ? 2 : 0; };
-    QCOMPARE(world.log.callsOf(QStringLiteral("IsOwnExecutable")).size(),
+    QCOMPARE(world.log.callsOf(QStringLiteral("isOwnExecutable")).size(),
              visits(world.controls.files));
-    QCOMPARE(world.log.callsOf(QStringLiteral("GetWorkingDirectory")).size(),
+    QCOMPARE(world.log.callsOf(QStringLiteral("workingDirectory")).size(),
              visits(world.controls.folders));
     // Upper case is read only where lower case is not selected.
     if (world.controls.lower)
-        QVERIFY(world.log.callsOf(QStringLiteral("optUpper")).isEmpty());
+        QVERIFY(world.log.callsOf(QStringLiteral("upperCaseSelected")).isEmpty());
 }
 
 // Every input is read at the moment its step needs it, the case choice once per item.
@@ -203,34 +203,23 @@ void TestSetCaseRun::callSequenceOfOneItemEach()
     controls.entries = {QStringLiteral("/d/Sub")};
     controls.files = 1;
     controls.folders = 1;
-    controls.results = 1;
+    controls.autoClose = 1;
     controls.upper = true;
 
     convert::runSetCase(files, controls);
 
     const QStringList expected = {
-        "chkFiles",
-        "Dir1.Path",
-        "SetWorkingDirectory(/d)",
-        "FindFirstEntry(*.*, 0)",
-        "IsOwnExecutable(a.txt)",
-        "optLower",
-        "optUpper",
-        "RenameItem(a.txt, A.TXT)",
-        "FindNextEntry",
-        "chkFolders",
-        "Dir1.ListCount",
-        "GetWorkingDirectory",
-        "Dir1.List(0)",
-        "IsWorkingDirectory(/d/Sub)",
-        "optLower",
-        "optUpper",
-        "Dir1.List(0)",
-        "RenameItem(/d/Sub, /d/SUB)",
-        "Dir1.Refresh",
-        "File1.Refresh",
-        "chkResults",
-        "Unload frmMain",
+        "filesCheckState",         "folderListPath",
+        "setWorkingDirectory(/d)", "findFirstEntry(*.*, 0)",
+        "isOwnExecutable(a.txt)",  "lowerCaseSelected",
+        "upperCaseSelected",       "renameItem(a.txt, A.TXT)",
+        "findNextEntry",           "foldersCheckState",
+        "folderListCount",         "workingDirectory",
+        "folderListEntry(0)",      "isWorkingDirectory(/d/Sub)",
+        "lowerCaseSelected",       "upperCaseSelected",
+        "folderListEntry(0)",      "renameItem(/d/Sub, /d/SUB)",
+        "refreshFolderList",       "refreshFileList",
+        "autoCloseCheckState",     "closeMainWindow",
     };
     QCOMPARE(log.calls(), expected);
 }
@@ -273,7 +262,7 @@ void TestSetCaseRun::ownExecutableNameIsSkippedForFilesOnly()
     QCOMPARE(filePass.files.renames().contains(name + QStringLiteral(" -> ") + convert(name)),
              !fileKept);
     QVERIFY(filePass.files.renames().contains(QStringLiteral("Zeta.md -> ") + convert("Zeta.md")));
-    QCOMPARE(filePass.log.calls().contains(QStringLiteral("IsOwnExecutable(") + name + u')'),
+    QCOMPARE(filePass.log.calls().contains(QStringLiteral("isOwnExecutable(") + name + u')'),
              !fileKept);
     QVERIFY(filePass.controls.messages.empty());
 
@@ -300,9 +289,9 @@ void TestSetCaseRun::runningExecutableIsSkipped()
     QCOMPARE(world.files.renames(), QStringList({QStringLiteral("ReadMe.TXT -> README.TXT"),
                                                  QStringLiteral("Zeta.md -> ZETA.MD")}));
     QVERIFY(world.files.exists(QStringLiteral("/data/Namesmith")));
-    const qsizetype asked = world.indexOf(QStringLiteral("IsOwnExecutable(Namesmith)"));
+    const qsizetype asked = world.indexOf(QStringLiteral("isOwnExecutable(Namesmith)"));
     QVERIFY(asked >= 0);
-    QCOMPARE(world.log.calls().at(asked + 1), QStringLiteral("FindNextEntry"));
+    QCOMPARE(world.log.calls().at(asked + 1), QStringLiteral("findNextEntry"));
 }
 
 void TestSetCaseRun::workingFolderSubfolder_data()
@@ -366,7 +355,7 @@ void TestSetCaseRun::workingFolderSubfolder()
 
     QCOMPARE(world.files.renames(), renames);
     // The working directory is read anew for every entry.
-    QCOMPARE(world.log.callsOf(QStringLiteral("GetWorkingDirectory")).size(), 2);
+    QCOMPARE(world.log.callsOf(QStringLiteral("workingDirectory")).size(), 2);
 }
 
 void TestSetCaseRun::onlyTheSubfolderNameChangesCase_data()
@@ -432,93 +421,94 @@ void TestSetCaseRun::failedStepContinues_data()
     const QStringList lowerAll = lowerFiles + lowerFolders;
 
     QTest::newRow("1 Files test: the file pass runs as though checked")
-        << "dl" << other << "chkFiles" << 1 << 13 << "Dir1.Path"
+        << "dl" << other << "filesCheckState" << 1 << 13 << "folderListPath"
         << "Error 13" << CannotPrompt << 1 << lowerAll;
-    QTest::newRow("2 Path of Dir1: the file pass is skipped")
-        << "fdl" << other << "Dir1.Path" << 1 << 380 << "chkFolders"
+    QTest::newRow("2 folder list path: the file pass is skipped")
+        << "fdl" << other << "folderListPath" << 1 << 380 << "foldersCheckState"
         << "Error 380" << CannotPrompt << 1 << lowerFolders;
     QTest::newRow("2 working directory: the current folder's files stay")
-        << "fdl" << other << "SetWorkingDirectory" << 1 << 76 << "chkFolders"
+        << "fdl" << other << "setWorkingDirectory" << 1 << 76 << "foldersCheckState"
         << "Error 76" << CannotPrompt << 1 << lowerFolders;
     QTest::newRow("3 first name: the file pass ends")
-        << "fdl" << other << "FindFirstEntry" << 1 << 52 << "chkFolders"
+        << "fdl" << other << "findFirstEntry" << 1 << 52 << "foldersCheckState"
         << "Error 52" << CannotPrompt << 1 << lowerFolders;
     QTest::newRow("5 own-executable test: handled like any other file")
-        << "fdl" << other << "IsOwnExecutable" << 1 << 5 << "optLower"
+        << "fdl" << other << "isOwnExecutable" << 1 << 5 << "lowerCaseSelected"
         << "Error 5" << CannotPrompt << 1 << lowerAll;
     QTest::newRow("6 lower test: the lower-case rename is attempted")
-        << "fdu" << other << "optLower" << 1 << 380 << "RenameItem(ReadMe.TXT, readme.txt)"
+        << "fdu" << other << "lowerCaseSelected" << 1 << 380 << "renameItem(ReadMe.TXT, readme.txt)"
         << "Error 380" << CannotPrompt << 1
         << QStringList{QStringLiteral("ReadMe.TXT -> readme.txt"),
                        QStringLiteral("Zeta.md -> ZETA.MD")} +
                upperFolders;
     QTest::newRow("7 lower-case rename taken: the next name")
-        << "fdl" << other << "RenameItem" << 1 << 58 << "FindNextEntry"
+        << "fdl" << other << "renameItem" << 1 << 58 << "findNextEntry"
         << "Error 58" << IgnorePrompt << 1
         << QStringList{QStringLiteral("Zeta.md -> zeta.md")} + lowerFolders;
     QTest::newRow("8 upper test: the upper-case rename is attempted")
-        << "fd" << other << "optUpper" << 1 << 380 << "RenameItem(ReadMe.TXT, README.TXT)"
+        << "fd" << other << "upperCaseSelected" << 1 << 380 << "renameItem(ReadMe.TXT, README.TXT)"
         << "Error 380" << CannotPrompt << 1
         << QStringList{QStringLiteral("ReadMe.TXT -> README.TXT")};
     QTest::newRow("9 upper-case rename refused: the next name")
-        << "fdu" << other << "RenameItem" << 1 << 75 << "FindNextEntry"
+        << "fdu" << other << "renameItem" << 1 << 75 << "findNextEntry"
         << "Error 75" << CannotPrompt << 1
         << QStringList{QStringLiteral("Zeta.md -> ZETA.MD")} + upperFolders;
     // The repeated rename of the name already renamed fails too, with a box of its own.
     QTest::newRow("10 next name: the same name is handled again")
-        << "fdl" << other << "FindNextEntry" << 1 << 71 << "IsOwnExecutable(ReadMe.TXT)"
+        << "fdl" << other << "findNextEntry" << 1 << 71 << "isOwnExecutable(ReadMe.TXT)"
         << "Error 71" << CannotPrompt << 2 << lowerAll;
     QTest::newRow("11 Folders test: the folder pass runs as though checked")
-        << "fl" << other << "chkFolders" << 1 << 13 << "Dir1.ListCount"
+        << "fl" << other << "foldersCheckState" << 1 << 13 << "folderListCount"
         << "Error 13" << CannotPrompt << 1 << lowerAll;
-    QTest::newRow("12 ListCount: the folder pass ends")
-        << "fdl" << other << "Dir1.ListCount" << 1 << 5 << "Dir1.Refresh"
+    QTest::newRow("12 subfolder count: the folder pass ends")
+        << "fdl" << other << "folderListCount" << 1 << 5 << "refreshFolderList"
         << "Error 5" << CannotPrompt << 1 << lowerFiles;
     QTest::newRow("13 working directory: the working folder is handled too")
         << "dl"
         << "/data/Alpha"
-        << "GetWorkingDirectory" << 1 << 5 << "optLower"
+        << "workingDirectory" << 1 << 5 << "lowerCaseSelected"
         << "Error 5" << CannotPrompt << 1 << lowerFolders;
     QTest::newRow("13 entry: handled like any other subfolder")
         << "dl"
         << "/data/Alpha"
-        << "Dir1.List" << 1 << 381 << "optLower"
+        << "folderListEntry" << 1 << 381 << "lowerCaseSelected"
         << "Error 381" << CannotPrompt << 1 << lowerFolders;
     QTest::newRow("14 lower test: the lower-case rename is attempted")
-        << "du" << other << "optLower" << 1 << 380 << "Dir1.List(0)"
+        << "du" << other << "lowerCaseSelected" << 1 << 380 << "folderListEntry(0)"
         << "Error 380" << CannotPrompt << 1
         << QStringList{QStringLiteral("/data/Alpha -> /data/alpha"),
                        QStringLiteral("/data/Beta -> /data/BETA")};
     QTest::newRow("15 lower-case rename refused: the next entry")
-        << "dl" << other << "RenameItem" << 1 << 70 << "GetWorkingDirectory"
+        << "dl" << other << "renameItem" << 1 << 70 << "workingDirectory"
         << "Error 70" << CannotPrompt << 1
         << QStringList{QStringLiteral("/data/Beta -> /data/beta")};
     QTest::newRow("15 lower-case rename taken: the next entry")
-        << "dl" << other << "RenameItem" << 1 << 58 << "GetWorkingDirectory"
+        << "dl" << other << "renameItem" << 1 << 58 << "workingDirectory"
         << "Error 58" << IgnorePrompt << 1
         << QStringList{QStringLiteral("/data/Beta -> /data/beta")};
     QTest::newRow("16 upper test: the upper-case rename is attempted")
-        << "d" << other << "optUpper" << 1 << 380 << "Dir1.List(0)"
+        << "d" << other << "upperCaseSelected" << 1 << 380 << "folderListEntry(0)"
         << "Error 380" << CannotPrompt << 1
         << QStringList{QStringLiteral("/data/Alpha -> /data/ALPHA")};
     QTest::newRow("17 upper-case rename refused: the next entry")
-        << "du" << other << "RenameItem" << 1 << 70 << "GetWorkingDirectory"
+        << "du" << other << "renameItem" << 1 << 70 << "workingDirectory"
         << "Error 70" << CannotPrompt << 1
         << QStringList{QStringLiteral("/data/Beta -> /data/BETA")};
-    QTest::newRow("19 Refresh of Dir1, negative number: File1 is still refreshed")
-        << "fdlc" << other << "Dir1.Refresh" << 1 << -5 << "File1.Refresh"
+    QTest::newRow("19 folder list refresh, negative number: the file list is still refreshed")
+        << "fdlc" << other << "refreshFolderList" << 1 << -5 << "refreshFileList"
         << "Error -5" << CannotPrompt << 1 << lowerAll;
-    QTest::newRow("20 Refresh of File1: the Auto Close test follows")
-        << "fdl" << other << "File1.Refresh" << 1 << 71 << "chkResults"
+    QTest::newRow("20 file list refresh: the Auto Close test follows")
+        << "fdl" << other << "refreshFileList" << 1 << 71 << "autoCloseCheckState"
         << "Error 71" << CannotPrompt << 1 << lowerAll;
     QTest::newRow("21 Auto Close test: closes as though checked")
-        << "fdl" << other << "chkResults" << 1 << 13 << "Unload frmMain"
+        << "fdl" << other << "autoCloseCheckState" << 1 << 13 << "closeMainWindow"
         << "Error 13" << CannotPrompt << 1 << lowerAll;
-    QTest::newRow("22 Unload: the run ends") << "fdlc" << other << "Unload frmMain" << 1 << 7 << ""
-                                             << "Error 7" << CannotPrompt << 1 << lowerAll;
+    QTest::newRow("22 main window close: the run ends")
+        << "fdlc" << other << "closeMainWindow" << 1 << 7 << ""
+        << "Error 7" << CannotPrompt << 1 << lowerAll;
     QTest::newRow("most negative number in the title")
-        << "fdl" << other << "FindFirstEntry" << 1 << std::numeric_limits<qint32>::min()
-        << "chkFolders"
+        << "fdl" << other << "findFirstEntry" << 1 << std::numeric_limits<qint32>::min()
+        << "foldersCheckState"
         << "Error -2147483648" << CannotPrompt << 1 << lowerFolders;
 }
 
@@ -549,12 +539,12 @@ void TestSetCaseRun::failedStepContinues()
     QCOMPARE(first.buttons, 0);
     // The box comes right after the failed call, and the continuation right after the box.
     QCOMPARE(world.log.callAfterFirst(operation), message(prompt, title));
-    QCOMPARE(world.log.callAfterFirst(QStringLiteral("ShowMessage")), nextCall);
+    QCOMPARE(world.log.callAfterFirst(QStringLiteral("showMessage")), nextCall);
     QCOMPARE(world.files.renames(), renames);
     QVERIFY(world.files.exists(QStringLiteral("/other/Keep.TXT")));
     // Every run ends with both lists re-read once, whatever failed.
-    QCOMPARE(world.log.callsOf(QStringLiteral("Dir1.Refresh")).size(), 1);
-    QCOMPARE(world.log.callsOf(QStringLiteral("File1.Refresh")).size(), 1);
+    QCOMPARE(world.log.callsOf(QStringLiteral("refreshFolderList")).size(), 1);
+    QCOMPARE(world.log.callsOf(QStringLiteral("refreshFileList")).size(), 1);
 }
 
 void TestSetCaseRun::failingEnumerationEndsTheFilePass_data()
@@ -588,16 +578,16 @@ void TestSetCaseRun::failingEnumerationEndsTheFilePass()
     world.setOptions(QStringLiteral("fdl"));
     for (int call : failingCalls) {
         if (forEver)
-            world.log.failFrom(QStringLiteral("FindNextEntry"), call, 71);
+            world.log.failFrom(QStringLiteral("findNextEntry"), call, 71);
         else
-            world.log.failAt(QStringLiteral("FindNextEntry"), call, 71);
+            world.log.failAt(QStringLiteral("findNextEntry"), call, 71);
     }
 
     world.run();
 
     QCOMPARE(world.titles(), titles);
     QCOMPARE(world.files.renames(), renames);
-    QCOMPARE(world.controls.dir1Refreshes, 1);
+    QCOMPARE(world.controls.folderListRefreshes, 1);
 }
 
 // A negative count cannot come from a real list, but the arithmetic is checked all the same.
@@ -611,9 +601,9 @@ void TestSetCaseRun::subfolderCountOverflowEndsTheFolderPass()
 
     QCOMPARE(world.titles(), QStringList{QStringLiteral("Error 6")});
     QCOMPARE(world.controls.messages.front().prompt, CannotPrompt);
-    QCOMPARE(world.log.callAfterFirst(QStringLiteral("ShowMessage")),
-             QStringLiteral("Dir1.Refresh"));
-    QVERIFY(world.log.callsOf(QStringLiteral("Dir1.List")).isEmpty());
+    QCOMPARE(world.log.callAfterFirst(QStringLiteral("showMessage")),
+             QStringLiteral("refreshFolderList"));
+    QVERIFY(world.log.callsOf(QStringLiteral("folderListEntry")).isEmpty());
     QVERIFY(world.files.renames().isEmpty());
 }
 
@@ -633,11 +623,11 @@ void TestSetCaseRun::largestSubfolderCountIsVisitedWithoutOverflow()
 
     QVERIFY(controls.messages.empty());
     const QStringList &calls = log.calls();
-    const qsizetype refresh = calls.indexOf(QStringLiteral("Dir1.Refresh"));
-    QCOMPARE(calls.mid(refresh - 5, 5),
-             QStringList({"GetWorkingDirectory", "Dir1.List(32766)",
-                          "IsWorkingDirectory(/big/d32766)", "optLower", "optUpper"}));
-    QCOMPARE(log.callsOf(QStringLiteral("GetWorkingDirectory")).size(), 32767);
+    const qsizetype refresh = calls.indexOf(QStringLiteral("refreshFolderList"));
+    QCOMPARE(calls.mid(refresh - 5, 5), QStringList({"workingDirectory", "folderListEntry(32766)",
+                                                     "isWorkingDirectory(/big/d32766)",
+                                                     "lowerCaseSelected", "upperCaseSelected"}));
+    QCOMPARE(log.callsOf(QStringLiteral("workingDirectory")).size(), 32767);
 }
 
 void TestSetCaseRun::refusedFolderRenamesEachGetABoxBeforeAutoClose()
@@ -648,29 +638,30 @@ void TestSetCaseRun::refusedFolderRenamesEachGetABoxBeforeAutoClose()
     world.openFolder(QStringLiteral("/data"));
     world.setOptions(QStringLiteral("dlc"));
     // Entries in list order: Alpha Beta Delta Epsilon Gamma.
-    world.log.failAt(QStringLiteral("RenameItem"), 1, 70);
-    world.log.failAt(QStringLiteral("RenameItem"), 3, 75);
-    world.log.failAt(QStringLiteral("RenameItem"), 4, -3);
+    world.log.failAt(QStringLiteral("renameItem"), 1, 70);
+    world.log.failAt(QStringLiteral("renameItem"), 3, 75);
+    world.log.failAt(QStringLiteral("renameItem"), 4, -3);
 
     world.run();
 
     QCOMPARE(world.titles(), QStringList({"Error 70", "Error 75", "Error -3"}));
     QCOMPARE(world.files.renames(),
              QStringList({"/data/Beta -> /data/beta", "/data/Gamma -> /data/gamma"}));
-    QVERIFY(world.controls.unloaded);
-    const qsizetype lastBox = world.log.lastIndexOf(QStringLiteral("ShowMessage"));
-    const qsizetype refresh = world.indexOf(QStringLiteral("Dir1.Refresh"));
+    QVERIFY(world.controls.mainWindowClosed);
+    const qsizetype lastBox = world.log.lastIndexOf(QStringLiteral("showMessage"));
+    const qsizetype refresh = world.indexOf(QStringLiteral("refreshFolderList"));
     QVERIFY(lastBox < refresh);
     QCOMPARE(world.log.calls().mid(refresh),
-             QStringList({"Dir1.Refresh", "File1.Refresh", "chkResults", "Unload frmMain"}));
+             QStringList({"refreshFolderList", "refreshFileList", "autoCloseCheckState",
+                          "closeMainWindow"}));
 }
 
 void TestSetCaseRun::errorWhileReportingLeavesTheRun()
 {
     World world;
     world.setOptions(QStringLiteral("fdlc"));
-    world.log.failAt(QStringLiteral("RenameItem"), 1, 58);
-    world.log.failAt(QStringLiteral("ShowMessage"), 1, 9);
+    world.log.failAt(QStringLiteral("renameItem"), 1, 58);
+    world.log.failAt(QStringLiteral("showMessage"), 1, 9);
 
     qint32 escaped = 0;
     try {
@@ -682,18 +673,18 @@ void TestSetCaseRun::errorWhileReportingLeavesTheRun()
     QCOMPARE(escaped, 9);
     QCOMPARE(world.log.calls().last(), message(IgnorePrompt, QStringLiteral("Error 58")));
     QVERIFY(world.files.renames().isEmpty());
-    QCOMPARE(world.controls.dir1Refreshes, 0);
-    QVERIFY(!world.controls.unloaded);
+    QCOMPARE(world.controls.folderListRefreshes, 0);
+    QVERIFY(!world.controls.mainWindowClosed);
 }
 
 void TestSetCaseRun::onlyRuntimeErrorsAreTrapped()
 {
     World world;
     world.setOptions(QStringLiteral("fdl"));
-    world.log.failAt(QStringLiteral("RenameItem"), 1, 0, FakeCallLog::Fault::Foreign);
+    world.log.failAt(QStringLiteral("renameItem"), 1, 0, FakeCallLog::Fault::Foreign);
 
     QVERIFY_THROWS_EXCEPTION(std::logic_error, world.run());
-    QCOMPARE(world.log.calls().last(), QStringLiteral("RenameItem(ReadMe.TXT, readme.txt)"));
+    QCOMPARE(world.log.calls().last(), QStringLiteral("renameItem(ReadMe.TXT, readme.txt)"));
     QVERIFY(world.controls.messages.empty());
 }
 

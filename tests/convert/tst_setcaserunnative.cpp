@@ -42,7 +42,7 @@ void setOptions(HeadlessControls &controls, const QString &options)
 {
     controls.files = options.contains(u'f') ? 1 : 0;
     controls.folders = options.contains(u'd') ? 1 : 0;
-    controls.results = options.contains(u'c') ? 1 : 0;
+    controls.autoClose = options.contains(u'c') ? 1 : 0;
     controls.lower = options.contains(u'l');
     controls.upper = options.contains(u'u');
 }
@@ -164,8 +164,8 @@ void TestSetCaseRunNative::cleanup()
 
 void TestSetCaseRunNative::checkRefreshedOnce(const HeadlessControls &controls)
 {
-    QCOMPARE(controls.dir1Refreshes, 1);
-    QCOMPARE(controls.file1Refreshes, 1);
+    QCOMPARE(controls.folderListRefreshes, 1);
+    QCOMPARE(controls.fileListRefreshes, 1);
 }
 
 void TestSetCaseRunNative::mainPaths_data()
@@ -223,12 +223,12 @@ void TestSetCaseRunNative::mainPaths()
     const QString readMe = names.filter(QStringLiteral("readme"), Qt::CaseInsensitive).first();
     QCOMPARE(readFile(m_open + u'/' + readMe), QByteArray("ReadMe.TXT"));
     QCOMPARE(QDir::currentPath(), workingDirectoryIsOpen ? m_open : m_base);
-    QCOMPARE(controls.unloaded, options.contains(u'c'));
+    QCOMPARE(controls.mainWindowClosed, options.contains(u'c'));
     checkRefreshedOnce(controls);
     // The re-read list shows the new spellings.
     QStringList listed;
-    for (qint16 i = 0; i < controls.dir1.ListCount(); ++i)
-        listed.append(QFileInfo(controls.dir1.List(i)).fileName());
+    for (qint16 i = 0; i < controls.folderList.subfolderCount(); ++i)
+        listed.append(QFileInfo(controls.folderList.entry(i)).fileName());
     std::sort(listed.begin(), listed.end());
     QStringList folders = QDir(m_open).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     std::sort(folders.begin(), folders.end());
@@ -456,7 +456,7 @@ void TestSetCaseRunNative::namesOver256BytesOnExfat()
         else
             QCOMPARE(readFile(open + u'/' + after[i] + QStringLiteral("/In")), QByteArray("in"));
     }
-    QCOMPARE(controls.dir1.ListCount(), qint16(2));
+    QCOMPARE(controls.folderList.subfolderCount(), qint16(2));
 }
 
 // Started in a folder only relative steps can reach: the list opens it, and both passes
@@ -477,7 +477,7 @@ void TestSetCaseRunNative::folderDeeperThanAPath()
 
     QCOMPARE(controls->titles(), QStringList());
     QCOMPARE(deep.listing(), (QByteArrayList{"d:PHOTOS", "f:README.TXT=r"}));
-    QCOMPARE(runtime::encodeName(files.GetWorkingDirectory()), deep.pathBytes());
+    QCOMPARE(runtime::encodeName(files.workingDirectory()), deep.pathBytes());
     QVERIFY(::chdir(QFile::encodeName(m_base).constData()) == 0);
 }
 

@@ -29,8 +29,8 @@ class TestConversions : public QObject
     Q_OBJECT
 
 private slots:
-    void integerToText_data();
-    void integerToText();
+    void integerToTextIsPlainDecimal_data();
+    void integerToTextIsPlainDecimal();
     void everyInt16ReadsBackAsItself();
     void textToIntegerRefuses_data();
     void textToIntegerRefuses();
@@ -40,7 +40,7 @@ private slots:
     void textToBooleanRefuses();
 };
 
-void TestConversions::integerToText_data()
+void TestConversions::integerToTextIsPlainDecimal_data()
 {
     QTest::addColumn<qint32>("value");
     QTest::addColumn<QString>("text");
@@ -55,14 +55,14 @@ void TestConversions::integerToText_data()
     QTest::newRow("32-bit bottom") << std::numeric_limits<qint32>::min() << "-2147483648";
 }
 
-void TestConversions::integerToText()
+void TestConversions::integerToTextIsPlainDecimal()
 {
     QFETCH(qint32, value);
     QFETCH(QString, text);
 
-    QCOMPARE(IntegerToText(value), text);
+    QCOMPARE(integerToText(value), text);
     if (value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max())
-        QCOMPARE(IntegerToText(qint16(value)), text);
+        QCOMPARE(integerToText(qint16(value)), text);
 }
 
 // The whole 16-bit range, both ways: every text written is read as the value it came from, and
@@ -71,9 +71,9 @@ void TestConversions::everyInt16ReadsBackAsItself()
 {
     for (qint32 value = std::numeric_limits<qint16>::min();
          value <= std::numeric_limits<qint16>::max(); ++value) {
-        const QString text = IntegerToText(qint16(value));
-        const qint16 read = TextToInteger(text);
-        if (read != value || TryTextToInteger(text) != read)
+        const QString text = integerToText(qint16(value));
+        const qint16 read = textToIntegerOrThrow(text);
+        if (read != value || textToInteger(text) != read)
             QFAIL(qPrintable(QStringLiteral("%1 read back as %2").arg(text).arg(read)));
     }
 }
@@ -116,8 +116,8 @@ void TestConversions::textToIntegerRefuses()
     QFETCH(QString, text);
     QFETCH(qint32, number);
 
-    QCOMPARE(errorNumberOf([&] { TextToInteger(text); }), number);
-    QCOMPARE(TryTextToInteger(text), std::nullopt);
+    QCOMPARE(errorNumberOf([&] { textToIntegerOrThrow(text); }), number);
+    QCOMPARE(textToInteger(text), std::nullopt);
 }
 
 void TestConversions::booleanRoundTrip_data()
@@ -134,9 +134,9 @@ void TestConversions::booleanRoundTrip()
     QFETCH(bool, value);
     QFETCH(QString, text);
 
-    QCOMPARE(BooleanToText(value), text);
-    QCOMPARE(TextToBoolean(text), value);
-    QCOMPARE(TryTextToBoolean(text), value);
+    QCOMPARE(booleanToText(value), text);
+    QCOMPARE(textToBooleanOrThrow(text), value);
+    QCOMPARE(textToBoolean(text), value);
 }
 
 void TestConversions::textToBooleanRefuses_data()
@@ -160,8 +160,8 @@ void TestConversions::textToBooleanRefuses()
 {
     QFETCH(QString, text);
 
-    QCOMPARE(errorNumberOf([&] { TextToBoolean(text); }), errors::TypeMismatch);
-    QCOMPARE(TryTextToBoolean(text), std::nullopt);
+    QCOMPARE(errorNumberOf([&] { textToBooleanOrThrow(text); }), errors::TypeMismatch);
+    QCOMPARE(textToBoolean(text), std::nullopt);
 }
 
 QTEST_GUILESS_MAIN(TestConversions)

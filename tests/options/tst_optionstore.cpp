@@ -41,7 +41,7 @@ QString summary(const options::OptionControls &controls)
     return QStringLiteral("%1 %2 %3 %4")
         .arg(controls.checkValue(CheckOption::Files))
         .arg(controls.checkValue(CheckOption::Folders))
-        .arg(controls.checkValue(CheckOption::Results))
+        .arg(controls.checkValue(CheckOption::AutoClose))
         .arg(choice);
 }
 
@@ -51,7 +51,7 @@ void setFromSummary(options::OptionControls &controls, const QString &wanted)
     const QStringList parts = wanted.split(u' ');
     controls.setCheckValue(CheckOption::Files, qint16(parts.at(0).toShort()));
     controls.setCheckValue(CheckOption::Folders, qint16(parts.at(1).toShort()));
-    controls.setCheckValue(CheckOption::Results, qint16(parts.at(2).toShort()));
+    controls.setCheckValue(CheckOption::AutoClose, qint16(parts.at(2).toShort()));
     controls.setChoiceValue(ChoiceOption::Lower, parts.at(3) == u"Lower");
     controls.setChoiceValue(ChoiceOption::Upper, parts.at(3) == u"Upper");
 }
@@ -79,8 +79,8 @@ private slots:
     void closingUnchangedStoresTheStartingValues();
     void everySavedTextReadsBackAsItsValue_data();
     void everySavedTextReadsBackAsItsValue();
-    void optionButtonsFollowTheNineCells_data();
-    void optionButtonsFollowTheNineCells();
+    void everyStoredLowerUpperPairSetsTheOptionButtons_data();
+    void everyStoredLowerUpperPairSetsTheOptionButtons();
     void restoredOptionsAreStoredAgainAtClose_data();
     void restoredOptionsAreStoredAgainAtClose();
     void unreadableEntryCountsAsAbsent_data();
@@ -155,7 +155,7 @@ void TestOptionStore::firstStartKeepsTheControlsAndWritesNothing()
     FakeOptionControls controls;
     runtime::QSettingsStore store(m_home->path());
 
-    options::RestoreOptions(controls, store);
+    options::restoreOptions(controls, store);
 
     QCOMPARE(summary(controls), QStringLiteral("1 1 0 Lower"));
     QVERIFY(!QFile::exists(settingsFolder()));
@@ -168,7 +168,7 @@ void TestOptionStore::absentEntriesKeepWhateverTheControlsHold()
     setFromSummary(controls, QStringLiteral("2 0 1 neither"));
     runtime::QSettingsStore store(m_home->path());
 
-    options::RestoreOptions(controls, store);
+    options::restoreOptions(controls, store);
 
     QCOMPARE(summary(controls), QStringLiteral("2 0 1 neither"));
 }
@@ -178,8 +178,8 @@ void TestOptionStore::closingUnchangedStoresTheStartingValues()
     FakeOptionControls controls;
     runtime::QSettingsStore store(m_home->path());
 
-    options::RestoreOptions(controls, store);
-    options::SaveOptions(controls, store);
+    options::restoreOptions(controls, store);
+    options::saveOptions(controls, store);
 
     QCOMPARE(storedEntries(), QStringList({"1", "1", "0", "True", "False"}));
     QSettings file(settingsFile(), QSettings::IniFormat);
@@ -214,17 +214,17 @@ void TestOptionStore::everySavedTextReadsBackAsItsValue()
     runtime::QSettingsStore store(m_home->path());
     FakeOptionControls closing;
     setFromSummary(closing, saved);
-    options::SaveOptions(closing, store);
+    options::saveOptions(closing, store);
 
     FakeOptionControls starting;
     setFromSummary(starting, before);
     runtime::QSettingsStore nextStart(m_home->path());
-    options::RestoreOptions(starting, nextStart);
+    options::restoreOptions(starting, nextStart);
 
     QCOMPARE(summary(starting), saved);
 }
 
-void TestOptionStore::optionButtonsFollowTheNineCells_data()
+void TestOptionStore::everyStoredLowerUpperPairSetsTheOptionButtons_data()
 {
     QTest::addColumn<QString>("lower");
     QTest::addColumn<QString>("upper");
@@ -251,7 +251,7 @@ void TestOptionStore::optionButtonsFollowTheNineCells_data()
     QTest::newRow("Lower absent, Upper absent") << absent << absent << "Lower";
 }
 
-void TestOptionStore::optionButtonsFollowTheNineCells()
+void TestOptionStore::everyStoredLowerUpperPairSetsTheOptionButtons()
 {
     QFETCH(QString, lower);
     QFETCH(QString, upper);
@@ -260,7 +260,7 @@ void TestOptionStore::optionButtonsFollowTheNineCells()
     FakeOptionControls controls;
     runtime::QSettingsStore store(m_home->path());
 
-    options::RestoreOptions(controls, store);
+    options::restoreOptions(controls, store);
 
     QCOMPARE(summary(controls), QStringLiteral("1 1 0 ") + selected);
 }
@@ -290,8 +290,8 @@ void TestOptionStore::restoredOptionsAreStoredAgainAtClose()
     runtime::QSettingsStore store(m_home->path());
     FakeOptionControls controls;
 
-    options::RestoreOptions(controls, store);
-    options::SaveOptions(controls, store);
+    options::restoreOptions(controls, store);
+    options::saveOptions(controls, store);
 
     QCOMPARE(storedEntries(), closed);
 }
@@ -370,7 +370,7 @@ void TestOptionStore::unreadableEntryCountsAsAbsent()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QRegularExpression::escape(
                              QStringLiteral("\"Options/%1\" holds \"%2\"").arg(key, text))));
-    options::RestoreOptions(controls, store);
+    options::restoreOptions(controls, store);
 
     QCOMPARE(summary(controls), restored);
     QCOMPARE(contentsOf(settingsFile()), before);
@@ -407,7 +407,7 @@ void TestOptionStore::failedSaveIsNotSilent()
     runtime::QSettingsStore store(m_home->path());
 
     const std::optional<runtime::RuntimeError> error =
-        errorOf([&] { options::SaveOptions(controls, store); });
+        errorOf([&] { options::saveOptions(controls, store); });
 
     QVERIFY(error);
     QCOMPARE(error->number(), runtime::errors::PathFileAccessError);
@@ -437,13 +437,13 @@ void TestOptionStore::saveWritesKeyByKeyInOneBatch()
     FakeOptionControls closing;
     setFromSummary(closing, controls);
 
-    options::SaveOptions(closing, store);
+    options::saveOptions(closing, store);
 
-    QStringList expected{QStringLiteral("BeginWrites")};
+    QStringList expected{QStringLiteral("beginWrites")};
     for (qsizetype i = 0; i < keys.size(); ++i)
-        expected.append(QStringLiteral("WriteSetting(Namesmith, Options, %1, %2)")
+        expected.append(QStringLiteral("writeSetting(Namesmith, Options, %1, %2)")
                             .arg(keys.at(i), texts.at(i)));
-    expected.append(QStringLiteral("CommitWrites"));
+    expected.append(QStringLiteral("commitWrites"));
     QCOMPARE(log.calls(), expected);
     QCOMPARE(store.entries().size(), keys.size());
 }
@@ -454,11 +454,11 @@ void TestOptionStore::refusedStepOfTheSaveLandsNothing_data()
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<QString>("lastCall");
 
-    QTest::newRow("first write refused") << "WriteSetting" << 1 << "DiscardWrites";
-    QTest::newRow("third write refused") << "WriteSetting" << 3 << "DiscardWrites";
-    QTest::newRow("last write refused") << "WriteSetting" << 5 << "DiscardWrites";
+    QTest::newRow("first write refused") << "writeSetting" << 1 << "discardWrites";
+    QTest::newRow("third write refused") << "writeSetting" << 3 << "discardWrites";
+    QTest::newRow("last write refused") << "writeSetting" << 5 << "discardWrites";
     // The store ends a failed commit itself; dropping the batch again would be a second end.
-    QTest::newRow("commit refused") << "CommitWrites" << 1 << "CommitWrites";
+    QTest::newRow("commit refused") << "commitWrites" << 1 << "commitWrites";
 }
 
 void TestOptionStore::refusedStepOfTheSaveLandsNothing()
@@ -472,13 +472,13 @@ void TestOptionStore::refusedStepOfTheSaveLandsNothing()
     FakeOptionControls controls;
 
     const std::optional<runtime::RuntimeError> error =
-        errorOf([&] { options::SaveOptions(controls, store); });
+        errorOf([&] { options::saveOptions(controls, store); });
 
     QVERIFY(error);
     QCOMPARE(error->number(), runtime::errors::PathFileAccessError);
     QVERIFY(store.entries().isEmpty());
     QCOMPARE(log.calls().last(), lastCall);
-    QCOMPARE(log.callsOf(QStringLiteral("BeginWrites")).size(), 1);
+    QCOMPARE(log.callsOf(QStringLiteral("beginWrites")).size(), 1);
     QCOMPARE(log.callsOf(lastCall).size(), 1);
 }
 
@@ -507,7 +507,7 @@ void TestOptionStore::closingReplacesTheSettingsFileOnce()
     FakeOptionControls controls;
     runtime::QSettingsStore store(m_home->path());
 
-    options::SaveOptions(controls, store);
+    options::saveOptions(controls, store);
 
     QCOMPARE(replacements.count(), 1);
     QCOMPARE(storedEntries(), QStringList({"1", "1", "0", "True", "False"}));
@@ -549,7 +549,7 @@ void TestOptionStore::unreadableFileIsWarnedAboutOnce()
 
     // One expected warning; a second one fails the test through failOnWarning.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-    options::RestoreOptions(controls, store);
+    options::restoreOptions(controls, store);
 
     QCOMPARE(summary(controls), restored);
 }

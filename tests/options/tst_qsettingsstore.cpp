@@ -125,21 +125,21 @@ void TestQSettingsStore::absentGivesDefaultAsText()
     const QString app = QStringLiteral("Namesmith");
     const QString section = QStringLiteral("Options");
     const QString key = QStringLiteral("Files");
-    QCOMPARE(store.ReadSetting(app, section, key, qint16(1)), QStringLiteral("1"));
-    QCOMPARE(store.ReadSetting(app, section, key, qint16(-32768)), QStringLiteral("-32768"));
-    QCOMPARE(store.ReadSetting(app, section, key, true), QStringLiteral("True"));
-    QCOMPARE(store.ReadSetting(app, section, key, false), QStringLiteral("False"));
+    QCOMPARE(store.readSetting(app, section, key, qint16(1)), QStringLiteral("1"));
+    QCOMPARE(store.readSetting(app, section, key, qint16(-32768)), QStringLiteral("-32768"));
+    QCOMPARE(store.readSetting(app, section, key, true), QStringLiteral("True"));
+    QCOMPARE(store.readSetting(app, section, key, false), QStringLiteral("False"));
     QCOMPARE(contentsOf(settingsFile()), stored);
 }
 
 void TestQSettingsStore::presentButEmptyIsNotAbsent()
 {
     QSettingsStore store(m_folder->path());
-    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Files"), QString());
 
     const QString text = QSettingsStore(m_folder->path())
-                             .ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                             .readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                                           QStringLiteral("Files"), qint16(1));
     QVERIFY(text.isEmpty());
 }
@@ -163,11 +163,11 @@ void TestQSettingsStore::textsComeBackExactly()
     QFETCH(QString, text);
 
     QSettingsStore(m_folder->path())
-        .WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        .writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                       QStringLiteral("Files"), text);
 
     QSettingsStore reader(m_folder->path());
-    QCOMPARE(reader.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    QCOMPARE(reader.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                                 QStringLiteral("Files"), qint16(1)),
              text);
 }
@@ -177,9 +177,9 @@ void TestQSettingsStore::textsComeBackExactly()
 void TestQSettingsStore::layoutOfTheFile()
 {
     QSettingsStore store(m_folder->path());
-    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Upper"), QStringLiteral("True"));
-    store.WriteSetting(QStringLiteral("Other"), QStringLiteral("Options"), QStringLiteral("Upper"),
+    store.writeSetting(QStringLiteral("Other"), QStringLiteral("Options"), QStringLiteral("Upper"),
                        QStringLiteral("False"));
 
     QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nUpper=True\n"));
@@ -205,10 +205,10 @@ void TestQSettingsStore::nativeStoreIsTheUsersOwnFile()
                       "[Options]\nFiles=2\n"));
 
     QSettingsStore store;
-    QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    QCOMPARE(store.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                                QStringLiteral("Files"), qint16(1)),
              QStringLiteral("1"));
-    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Files"), QStringLiteral("0"));
 
     QCOMPARE(contentsOf(file), QByteArray("[Options]\nFiles=0\n"));
@@ -239,7 +239,7 @@ void TestQSettingsStore::writeFailureIsReported()
 
     QSettingsStore store(m_folder->path());
     const std::optional<RuntimeError> error = errorOf([&] {
-        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                            QStringLiteral("Files"), QStringLiteral("1"));
     });
 
@@ -255,7 +255,7 @@ void TestQSettingsStore::writeFailureIsReported()
 void TestQSettingsStore::readOnlyFolderKeepsTheOldFile()
 {
     QSettingsStore store(m_folder->path());
-    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Files"), QStringLiteral("2"));
     const QByteArray before = contentsOf(settingsFile());
     const QString settingsFolder = m_folder->filePath(QStringLiteral("Namesmith"));
@@ -265,7 +265,7 @@ void TestQSettingsStore::readOnlyFolderKeepsTheOldFile()
         QSKIP("Running as root: a read-only folder does not stop the write.");
 
     const std::optional<RuntimeError> error = errorOf([&] {
-        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                            QStringLiteral("Files"), QStringLiteral("0"));
     });
 
@@ -288,7 +288,7 @@ void TestQSettingsStore::malformedFileIsReadWithAWarning()
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("holds lines that are not settings")));
     QSettingsStore store(m_folder->path());
-    QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    QCOMPARE(store.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                                QStringLiteral("Files"), qint16(1)),
              QStringLiteral("2"));
 }
@@ -300,7 +300,7 @@ void TestQSettingsStore::malformedFileIsRepairedByAWrite()
     QVERIFY(writeFile(settingsFile(), "[Options]\nno equals sign here\nFiles=2\n"));
 
     QSettingsStore(m_folder->path())
-        .WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        .writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                       QStringLiteral("Folders"), QStringLiteral("0"));
 
     QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nFiles=2\nFolders=0\n"));
@@ -314,7 +314,7 @@ void TestQSettingsStore::unreadableFileCountsAsAbsentWithAWarning()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
                                            "Cannot read the settings file .*Namesmith.conf")));
     QSettingsStore store(m_folder->path());
-    QCOMPARE(store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    QCOMPARE(store.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                                QStringLiteral("Lower"), true),
              QStringLiteral("True"));
 }
@@ -348,10 +348,10 @@ void TestQSettingsStore::unreadableFileIsWarnedAboutOnce()
     // One expected warning; a second one fails the test through failOnWarning.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     for (const char *key : {"Files", "Folders", "Results"})
-        store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                           QString::fromLatin1(key), qint16(1));
     for (const char *key : {"Lower", "Upper"})
-        store.ReadSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                           QString::fromLatin1(key), true);
 }
 
@@ -391,7 +391,7 @@ void TestQSettingsStore::batchReplacesEachFileOnce()
     SettingsBatch batch(store);
     for (const QString &write : writes) {
         const QStringList parts = write.split(u' ');
-        store.WriteSetting(parts.at(0), QStringLiteral("Options"), parts.at(1), parts.at(2));
+        store.writeSetting(parts.at(0), QStringLiteral("Options"), parts.at(1), parts.at(2));
     }
     QCOMPARE(namesmithReplacements.count(), 0);
     QVERIFY(!QFile::exists(settingsFile()));
@@ -412,11 +412,11 @@ void TestQSettingsStore::failedBatchIsReportedWithItsEntries()
 
     const std::optional<RuntimeError> error = errorOf([&] {
         SettingsBatch batch(store);
-        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                            QStringLiteral("Files"), QStringLiteral("1"));
-        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                            QStringLiteral("Folders"), QStringLiteral("0"));
-        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                            QStringLiteral("Upper"), QStringLiteral("False"));
         batch.commit();
     });
@@ -440,14 +440,14 @@ void TestQSettingsStore::batchNotCommittedWritesNothing()
     QSettingsStore store(m_folder->path());
     const std::optional<RuntimeError> error = errorOf([&] {
         SettingsBatch batch(store);
-        store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                            QStringLiteral("Files"), QStringLiteral("0"));
         throw RuntimeError(errors::PathFileAccessError, QStringLiteral("between two writes"));
     });
     QVERIFY(error);
     QVERIFY(!QFile::exists(settingsFile()));
 
-    store.WriteSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+    store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Lower"), QStringLiteral("True"));
 
     QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nLower=True\n"));

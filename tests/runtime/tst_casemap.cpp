@@ -145,7 +145,7 @@ void TestCaseMap::followsUnicodeData()
     QFETCH(bool, upper);
     const std::vector<char32_t> &mapping = upper ? m_data.upper : m_data.lower;
     const auto convert = [upper](const QString &text) {
-        return upper ? ToUpperCase(text) : ToLowerCase(text);
+        return upper ? toUpperCase(text) : toLowerCase(text);
     };
 
     QString all;
@@ -228,10 +228,10 @@ void TestCaseMap::convertsNamedLetters()
     QFETCH(QString, text);
     QFETCH(QString, upper);
     QFETCH(QString, lower);
-    QCOMPARE(ToUpperCase(text), upper);
-    QCOMPARE(ToLowerCase(text), lower);
-    QCOMPARE(ToUpperCase(text).size(), text.size());
-    QCOMPARE(ToLowerCase(text).size(), text.size());
+    QCOMPARE(toUpperCase(text), upper);
+    QCOMPARE(toLowerCase(text), lower);
+    QCOMPARE(toUpperCase(text).size(), text.size());
+    QCOMPARE(toLowerCase(text).size(), text.size());
 
     // The in-place forms convert a path's last part and leave the folder part as it is.
     const QString folder = QStringLiteral(u"/Mixed Ä/");

@@ -187,8 +187,8 @@ void TestNameCodec::caseConversionKeepsUndecodableBytes()
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, upper);
     QFETCH(QByteArray, lower);
-    QCOMPARE(encodeName(ToUpperCase(decodeName(bytes))), upper);
-    QCOMPARE(encodeName(ToLowerCase(decodeName(upper))), lower);
+    QCOMPARE(encodeName(toUpperCase(decodeName(bytes))), upper);
+    QCOMPARE(encodeName(toLowerCase(decodeName(upper))), lower);
 }
 
 QTEST_APPLESS_MAIN(TestNameCodec)

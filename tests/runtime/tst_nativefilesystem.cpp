@@ -2,7 +2,7 @@
 #include "deepfolder.h"
 #include "errorof.h"
 #include "exfatmount.h"
-#include "folderlisting.h"
+#include "folderentries.h"
 #include "namecodec.h"
 #include "nativefilesystem.h"
 #include "runtimeerror.h"
@@ -451,18 +451,18 @@ void TestNativeFileSystem::checkRenames(Place place, const QByteArrayList &setup
     QVERIFY2(folder->create(setup), qPrintable(folder->error()));
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(folder->path()));
     for (const RenameCall &c : calls) {
         QString oldName = decodeName(c.oldName);
         QString newName = decodeName(c.newName);
         if (c.form != Form::Bare) {
             oldName = joinPath(folder->path(), oldName);
             const QString newFolder =
-                c.form == Form::WholePathConverted ? ToUpperCase(folder->path()) : folder->path();
+                c.form == Form::WholePathConverted ? toUpperCase(folder->path()) : folder->path();
             newName = joinPath(newFolder, newName);
         }
         const std::optional<RuntimeError> error =
-            errorOf([&] { files.RenameItem(oldName, newName); });
+            errorOf([&] { files.renameItem(oldName, newName); });
         const QString shown = error ? error->description() : QStringLiteral("no error");
         QVERIFY2((error ? error->number() : 0) == c.error, qPrintable(shown));
         if (error)
@@ -509,23 +509,23 @@ void TestNativeFileSystem::enumeratesEachPlainFileOnce()
     QVERIFY2(folder->create(setup), qPrintable(folder->error()));
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(folder->path()));
     QByteArrayList seen;
     QString name;
-    QVERIFY_THROWS_NO_EXCEPTION(name = files.FindFirstEntry(QStringLiteral("*.*"), 0));
+    QVERIFY_THROWS_NO_EXCEPTION(name = files.findFirstEntry(QStringLiteral("*.*"), 0));
     while (!name.isEmpty()) {
         seen.append(encodeName(name));
         QVERIFY_THROWS_NO_EXCEPTION(
-            files.RenameItem(name, ToUpperCase(name) + QStringLiteral("-RENAMED")));
-        QVERIFY_THROWS_NO_EXCEPTION(name = files.FindNextEntry());
+            files.renameItem(name, toUpperCase(name) + QStringLiteral("-RENAMED")));
+        QVERIFY_THROWS_NO_EXCEPTION(name = files.findNextEntry());
     }
-    QCOMPARE(files.FindNextEntry(), QString());
+    QCOMPARE(files.findNextEntry(), QString());
     std::sort(seen.begin(), seen.end());
     QCOMPARE(seen, expected);
 
     const QByteArrayList names = topLevelNames(folder->listing());
     for (const QByteArray &name : expected) {
-        const QByteArray renamed = encodeName(ToUpperCase(decodeName(name))) + "-RENAMED";
+        const QByteArray renamed = encodeName(toUpperCase(decodeName(name))) + "-RENAMED";
         QVERIFY2(names.contains(renamed) && !names.contains(name), renamed.constData());
     }
 }
@@ -533,13 +533,13 @@ void TestNativeFileSystem::enumeratesEachPlainFileOnce()
 void TestNativeFileSystem::refusesOtherEnumerations()
 {
     NativeFileSystem files;
-    const std::optional<RuntimeError> early = errorOf([&] { files.FindNextEntry(); });
+    const std::optional<RuntimeError> early = errorOf([&] { files.findNextEntry(); });
     QVERIFY(early);
     QCOMPARE(early->number(), errors::InvalidProcedureCall);
     for (const auto &[pattern, attributes] :
          {std::pair{QStringLiteral("*.txt"), 0}, std::pair{QStringLiteral("*.*"), 2}}) {
         const std::optional<RuntimeError> error =
-            errorOf([&] { files.FindFirstEntry(pattern, attributes); });
+            errorOf([&] { files.findFirstEntry(pattern, attributes); });
         QVERIFY(error);
         QCOMPARE(error->number(), errors::InvalidProcedureCall);
     }
@@ -555,9 +555,9 @@ void TestNativeFileSystem::readOnlyFolderGives70()
         QSKIP("this user writes in read-only folders too (root), so the refusal cannot be shown");
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(folder.path()));
     const std::optional<RuntimeError> error = errorOf(
-        [&] { files.RenameItem(QStringLiteral("Locked.txt"), QStringLiteral("locked.txt")); });
+        [&] { files.renameItem(QStringLiteral("Locked.txt"), QStringLiteral("locked.txt")); });
     QVERIFY(error);
     QCOMPARE(error->number(), errors::PermissionDenied);
     QVERIFY2(error->description().contains(QLatin1String("\"Locked.txt\"")),
@@ -581,11 +581,11 @@ void TestNativeFileSystem::workingDirectory()
 
     NativeFileSystem files;
     const QString path = joinPath(folder.path(), decodeName(subfolder));
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(path));
-    QCOMPARE(files.GetWorkingDirectory(), path);
-    QCOMPARE(encodeName(files.GetWorkingDirectory()), folder.pathBytes() + '/' + subfolder);
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(path));
+    QCOMPARE(files.workingDirectory(), path);
+    QCOMPARE(encodeName(files.workingDirectory()), folder.pathBytes() + '/' + subfolder);
     QString first;
-    QVERIFY_THROWS_NO_EXCEPTION(first = files.FindFirstEntry(QStringLiteral("*.*"), 0));
+    QVERIFY_THROWS_NO_EXCEPTION(first = files.findFirstEntry(QStringLiteral("*.*"), 0));
     QCOMPARE(first, QStringLiteral("Inside.txt"));
 }
 
@@ -594,15 +594,15 @@ void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()
     TempFolder folder;
     QVERIFY2(folder.create({"f:file=f"}), qPrintable(folder.error()));
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(folder.path()));
     for (const QString &target : {joinPath(folder.path(), QStringLiteral("missing")),
                                   joinPath(folder.path(), QStringLiteral("file"))}) {
         const std::optional<RuntimeError> error =
-            errorOf([&] { files.SetWorkingDirectory(target); });
+            errorOf([&] { files.setWorkingDirectory(target); });
         QVERIFY(error);
         QCOMPARE(error->number(), errors::PathNotFound);
         QVERIFY2(error->description().contains(target), qPrintable(error->description()));
-        QCOMPARE(files.GetWorkingDirectory(), folder.path());
+        QCOMPARE(files.workingDirectory(), folder.path());
     }
 }
 
@@ -624,7 +624,7 @@ void TestNativeFileSystem::workingDirectoryLongerThanAPathBuffer()
     }
     NativeFileSystem files;
     QString found;
-    const std::optional<RuntimeError> error = errorOf([&] { found = files.GetWorkingDirectory(); });
+    const std::optional<RuntimeError> error = errorOf([&] { found = files.workingDirectory(); });
     // Climb out and remove the levels by relative names, which no full path could name.
     for (int i = 0; i < depth; ++i) {
         QVERIFY(::chdir("..") == 0);
@@ -664,8 +664,8 @@ void TestNativeFileSystem::ownExecutable()
     QVERIFY2(other.create({"f:tst_nativefilesystem=not the program"}), qPrintable(other.error()));
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(inOwnFolder ? ownFolder : other.path()));
-    QCOMPARE(files.IsOwnExecutable(name), own);
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(inOwnFolder ? ownFolder : other.path()));
+    QCOMPARE(files.isOwnExecutable(name), own);
 }
 
 // What a folder showed about case must not be carried over to another folder.
@@ -682,24 +682,24 @@ void TestNativeFileSystem::caseKnowledgeFollowsTheFolder()
              qPrintable(insensitive->error()));
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(sensitive->path()));
-    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE")));
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(insensitive->path()));
-    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(QStringLiteral("One"), QStringLiteral("ONE")));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(sensitive->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(QStringLiteral("One"), QStringLiteral("ONE")));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(insensitive->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(QStringLiteral("One"), QStringLiteral("ONE")));
     // Full paths, one folder after the other, with no change of working directory between.
     const auto inFolder = [](const TempFolder &folder, const char *name) {
         return joinPath(folder.path(), QString::fromLatin1(name));
     };
     const std::optional<RuntimeError> clash = errorOf(
-        [&] { files.RenameItem(inFolder(*sensitive, "README"), inFolder(*sensitive, "readme")); });
+        [&] { files.renameItem(inFolder(*sensitive, "README"), inFolder(*sensitive, "readme")); });
     QVERIFY(clash);
     QCOMPARE(clash->number(), errors::FileAlreadyExists);
     QVERIFY_THROWS_NO_EXCEPTION(
-        files.RenameItem(inFolder(*insensitive, "Sub"), inFolder(*insensitive, "SUB")));
+        files.renameItem(inFolder(*insensitive, "Sub"), inFolder(*insensitive, "SUB")));
     QVERIFY_THROWS_NO_EXCEPTION(
-        files.RenameItem(inFolder(*sensitive, "Sub"), inFolder(*sensitive, "SUB")));
+        files.renameItem(inFolder(*sensitive, "Sub"), inFolder(*sensitive, "SUB")));
     QVERIFY_THROWS_NO_EXCEPTION(
-        files.RenameItem(inFolder(*insensitive, "Two"), inFolder(*insensitive, "two")));
+        files.renameItem(inFolder(*insensitive, "Two"), inFolder(*insensitive, "two")));
 
     QCOMPARE(sensitive->listing(),
              (QByteArrayList{"d:SUB", "f:ONE=1", "f:README=u", "f:readme=l"}));
@@ -723,11 +723,11 @@ void TestNativeFileSystem::caseKnowledgeOfAPathIsCheckedAgainBeforeAClash()
     QVERIFY(QFile::link(sensitive->path(), mountPath));
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(joinPath(mountPath, QStringLiteral("Sub")),
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(joinPath(mountPath, QStringLiteral("Sub")),
                                                  joinPath(mountPath, QStringLiteral("sub"))));
     QVERIFY(QFile::remove(mountPath));
     QVERIFY(QFile::link(insensitive->path(), mountPath));
-    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(joinPath(mountPath, QStringLiteral("NEWDIR")),
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(joinPath(mountPath, QStringLiteral("NEWDIR")),
                                                  joinPath(mountPath, QStringLiteral("newdir"))));
 
     QCOMPARE(sensitive->listing(), (QByteArrayList{"d:sub"}));
@@ -953,8 +953,8 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
     QVERIFY(::inotify_add_watch(watch, folder->pathBytes().constData(), IN_MOVED_TO) >= 0);
 
     NativeFileSystem files;
-    QVERIFY_THROWS_NO_EXCEPTION(files.SetWorkingDirectory(folder->path()));
-    QVERIFY_THROWS_NO_EXCEPTION(files.RenameItem(decodeName(oldName), decodeName(newName)));
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(folder->path()));
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(decodeName(oldName), decodeName(newName)));
 
     QByteArrayList moves;
     alignas(inotify_event) char buffer[4096];
@@ -1024,8 +1024,8 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
         QVERIFY(deep.makeFile(name, name));
 
     NativeFileSystem native;
-    QVERIFY_THROWS_NO_EXCEPTION(native.SetWorkingDirectory(deep.path()));
-    QCOMPARE(encodeName(native.GetWorkingDirectory()), deep.pathBytes());
+    QVERIFY_THROWS_NO_EXCEPTION(native.setWorkingDirectory(deep.path()));
+    QCOMPARE(encodeName(native.workingDirectory()), deep.pathBytes());
     for (const RenameCall &c : calls) {
         QString oldName = decodeName(c.oldName);
         QString newName = decodeName(c.newName);
@@ -1034,7 +1034,7 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
             newName = joinPath(deep.path(), newName);
         }
         const std::optional<RuntimeError> error =
-            errorOf([&] { native.RenameItem(oldName, newName); });
+            errorOf([&] { native.renameItem(oldName, newName); });
         // The description's end: the folder's path alone is thousands of bytes.
         const QString shown = error ? error->description().right(200) : QStringLiteral("no error");
         QVERIFY2((error ? error->number() : 0) == c.error, qPrintable(shown));
@@ -1071,9 +1071,9 @@ void TestNativeFileSystem::isWorkingDirectory()
              qPrintable(folder.error()));
     NativeFileSystem files;
     QVERIFY_THROWS_NO_EXCEPTION(
-        files.SetWorkingDirectory(folder.path() + QStringLiteral("/real/Work")));
-    const QString workingDirectory = files.GetWorkingDirectory();
-    QCOMPARE(files.IsWorkingDirectory(folder.path() + u'/' + decodeName(path), workingDirectory),
+        files.setWorkingDirectory(folder.path() + QStringLiteral("/real/Work")));
+    const QString workingDirectory = files.workingDirectory();
+    QCOMPARE(files.isWorkingDirectory(folder.path() + u'/' + decodeName(path), workingDirectory),
              expected);
 }
 

@@ -2,77 +2,77 @@
 
 #include "runtimeerror.h"
 
-qint16 FakeControls::chkFilesValue()
+qint16 FakeControls::filesCheckState()
 {
-    m_log.record(QStringLiteral("chkFiles"));
+    m_log.record(QStringLiteral("filesCheckState"));
     return files;
 }
 
-qint16 FakeControls::chkFoldersValue()
+qint16 FakeControls::foldersCheckState()
 {
-    m_log.record(QStringLiteral("chkFolders"));
+    m_log.record(QStringLiteral("foldersCheckState"));
     return folders;
 }
 
-qint16 FakeControls::chkResultsValue()
+qint16 FakeControls::autoCloseCheckState()
 {
-    m_log.record(QStringLiteral("chkResults"));
-    return results;
+    m_log.record(QStringLiteral("autoCloseCheckState"));
+    return autoClose;
 }
 
-bool FakeControls::optLowerValue()
+bool FakeControls::lowerCaseSelected()
 {
-    m_log.record(QStringLiteral("optLower"));
+    m_log.record(QStringLiteral("lowerCaseSelected"));
     return lower;
 }
 
-bool FakeControls::optUpperValue()
+bool FakeControls::upperCaseSelected()
 {
-    m_log.record(QStringLiteral("optUpper"));
+    m_log.record(QStringLiteral("upperCaseSelected"));
     return upper;
 }
 
-QString FakeControls::dir1Path()
+QString FakeControls::folderListPath()
 {
-    m_log.record(QStringLiteral("Dir1.Path"));
+    m_log.record(QStringLiteral("folderListPath"));
     return path;
 }
 
-qint16 FakeControls::dir1ListCount()
+qint16 FakeControls::folderListCount()
 {
-    m_log.record(QStringLiteral("Dir1.ListCount"));
+    m_log.record(QStringLiteral("folderListCount"));
     return listCountOverride.value_or(qint16(entries.size()));
 }
 
-QString FakeControls::dir1List(qint16 index)
+QString FakeControls::folderListEntry(qint16 index)
 {
-    m_log.record(QStringLiteral("Dir1.List"), {QString::number(index)});
+    m_log.record(QStringLiteral("folderListEntry"), {QString::number(index)});
     if (index < 0 || index >= entries.size())
         throw runtime::RuntimeError(runtime::errors::InvalidPropertyArrayIndex,
-                                    QStringLiteral("No entry %1 in Dir1.").arg(index));
+                                    QStringLiteral("No entry %1 in the folder list.").arg(index));
     return entries.at(index);
 }
 
-void FakeControls::refreshDir1()
+void FakeControls::refreshFolderList()
 {
-    m_log.record(QStringLiteral("Dir1.Refresh"));
-    ++dir1Refreshes;
+    m_log.record(QStringLiteral("refreshFolderList"));
+    ++folderListRefreshes;
 }
 
-void FakeControls::refreshFile1()
+void FakeControls::refreshFileList()
 {
-    m_log.record(QStringLiteral("File1.Refresh"));
-    ++file1Refreshes;
+    m_log.record(QStringLiteral("refreshFileList"));
+    ++fileListRefreshes;
 }
 
-void FakeControls::unloadMain()
+void FakeControls::closeMainWindow()
 {
-    m_log.record(QStringLiteral("Unload frmMain"));
-    unloaded = true;
+    m_log.record(QStringLiteral("closeMainWindow"));
+    mainWindowClosed = true;
 }
 
-void FakeControls::ShowMessage(const QString &prompt, int buttons, const QString &title)
+void FakeControls::showMessage(const QString &prompt, int buttons, const QString &title)
 {
-    m_log.record(QStringLiteral("ShowMessage"), {prompt, QString::number(buttons), title});
+    m_log.record(QStringLiteral("showMessage"), {prompt, QString::number(buttons), title});
     messages.push_back({prompt, buttons, title});
 }

@@ -24,32 +24,33 @@ public:
 
     qint16 files = 0;
     qint16 folders = 0;
-    qint16 results = 0;
+    qint16 autoClose = 0;
     bool lower = false;
     bool upper = false;
     QString path;
-    // Dir1's entries 0 .. ListCount - 1; they stay as they are until the test changes them.
+    // The folder list's entries 0 .. folderListCount() - 1; they stay as they are until the test
+    // changes them.
     QStringList entries;
-    // When set, ListCount gives this instead of the number of entries.
+    // When set, folderListCount() gives this instead of the number of entries.
     std::optional<qint16> listCountOverride;
 
-    int dir1Refreshes = 0;
-    int file1Refreshes = 0;
-    bool unloaded = false;
+    int folderListRefreshes = 0;
+    int fileListRefreshes = 0;
+    bool mainWindowClosed = false;
     std::vector<Message> messages;
 
-    qint16 chkFilesValue() override;
-    qint16 chkFoldersValue() override;
-    qint16 chkResultsValue() override;
-    bool optLowerValue() override;
-    bool optUpperValue() override;
-    QString dir1Path() override;
-    qint16 dir1ListCount() override;
-    QString dir1List(qint16 index) override;
-    void refreshDir1() override;
-    void refreshFile1() override;
-    void unloadMain() override;
-    void ShowMessage(const QString &prompt, int buttons, const QString &title) override;
+    qint16 filesCheckState() override;
+    qint16 foldersCheckState() override;
+    qint16 autoCloseCheckState() override;
+    bool lowerCaseSelected() override;
+    bool upperCaseSelected() override;
+    QString folderListPath() override;
+    qint16 folderListCount() override;
+    QString folderListEntry(qint16 index) override;
+    void refreshFolderList() override;
+    void refreshFileList() override;
+    void closeMainWindow() override;
+    void showMessage(const QString &prompt, int buttons, const QString &title) override;
 
 private:
     FakeCallLog &m_log;

@@ -39,24 +39,24 @@ QStringList FakeFileSystem::subfoldersOf(const QString &folder) const
     return found;
 }
 
-void FakeFileSystem::SetWorkingDirectory(const QString &path)
+void FakeFileSystem::setWorkingDirectory(const QString &path)
 {
-    m_log.record(QStringLiteral("SetWorkingDirectory"), {path});
+    m_log.record(QStringLiteral("setWorkingDirectory"), {path});
     if (!m_items.contains(path) || m_items.value(path) != Kind::Folder)
         throw runtime::RuntimeError(runtime::errors::PathNotFound,
                                     path + QStringLiteral(" is not a folder."));
     m_workingDirectory = path;
 }
 
-QString FakeFileSystem::GetWorkingDirectory()
+QString FakeFileSystem::workingDirectory()
 {
-    m_log.record(QStringLiteral("GetWorkingDirectory"));
+    m_log.record(QStringLiteral("workingDirectory"));
     return m_workingDirectory;
 }
 
-QString FakeFileSystem::FindFirstEntry(const QString &pattern, int attributes)
+QString FakeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
-    m_log.record(QStringLiteral("FindFirstEntry"), {pattern, QString::number(attributes)});
+    m_log.record(QStringLiteral("findFirstEntry"), {pattern, QString::number(attributes)});
     m_snapshot.clear();
     for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
         const QString name = nameOf(it.key());
@@ -68,15 +68,15 @@ QString FakeFileSystem::FindFirstEntry(const QString &pattern, int attributes)
     return m_snapshot.isEmpty() ? QString() : m_snapshot.at(m_nextEntry++);
 }
 
-QString FakeFileSystem::FindNextEntry()
+QString FakeFileSystem::findNextEntry()
 {
-    m_log.record(QStringLiteral("FindNextEntry"));
+    m_log.record(QStringLiteral("findNextEntry"));
     return m_nextEntry < m_snapshot.size() ? m_snapshot.at(m_nextEntry++) : QString();
 }
 
-void FakeFileSystem::RenameItem(const QString &oldName, const QString &newName)
+void FakeFileSystem::renameItem(const QString &oldName, const QString &newName)
 {
-    m_log.record(QStringLiteral("RenameItem"), {oldName, newName});
+    m_log.record(QStringLiteral("renameItem"), {oldName, newName});
     const QString from = resolve(oldName);
     const QString to = resolve(newName);
     if (!m_items.contains(from))
@@ -103,15 +103,15 @@ void FakeFileSystem::RenameItem(const QString &oldName, const QString &newName)
     m_renames.append(oldName + QStringLiteral(" -> ") + newName);
 }
 
-bool FakeFileSystem::IsOwnExecutable(const QString &bareName)
+bool FakeFileSystem::isOwnExecutable(const QString &bareName)
 {
-    m_log.record(QStringLiteral("IsOwnExecutable"), {bareName});
+    m_log.record(QStringLiteral("isOwnExecutable"), {bareName});
     return m_ownExecutables.contains(bareName);
 }
 
-bool FakeFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+bool FakeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
 {
-    m_log.record(QStringLiteral("IsWorkingDirectory"), {path});
+    m_log.record(QStringLiteral("isWorkingDirectory"), {path});
     Q_UNUSED(workingDirectory);
     return resolve(path) == m_workingDirectory;
 }

@@ -21,7 +21,7 @@ public:
     // A folder path that names the same folder as target, as a symbolic link does: paths
     // below it resolve below target.
     void addLink(const QString &path, const QString &target);
-    // Bare names that IsOwnExecutable answers true for.
+    // Bare names that isOwnExecutable answers true for.
     void setOwnExecutables(const QStringList &bareNames);
     // The working directory's text as the process had it before the run; not recorded. It
     // need not name an item of the tree.
@@ -32,15 +32,15 @@ public:
     QStringList subfoldersOf(const QString &folder) const;
     // "old -> new" for every rename that took effect, as the caller spelt them.
     const QStringList &renames() const { return m_renames; }
-    const QString &workingDirectory() const { return m_workingDirectory; }
+    const QString &presentWorkingDirectory() const { return m_workingDirectory; }
 
-    void SetWorkingDirectory(const QString &path) override;
-    QString GetWorkingDirectory() override;
-    QString FindFirstEntry(const QString &pattern, int attributes) override;
-    QString FindNextEntry() override;
-    void RenameItem(const QString &oldName, const QString &newName) override;
-    bool IsOwnExecutable(const QString &bareName) override;
-    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override;
+    void setWorkingDirectory(const QString &path) override;
+    QString workingDirectory() override;
+    QString findFirstEntry(const QString &pattern, int attributes) override;
+    QString findNextEntry() override;
+    void renameItem(const QString &oldName, const QString &newName) override;
+    bool isOwnExecutable(const QString &bareName) override;
+    bool isWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
     enum class Kind

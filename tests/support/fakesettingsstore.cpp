@@ -15,51 +15,51 @@ QString pathOf(const QString &application, const QString &section, const QString
 
 FakeSettingsStore::FakeSettingsStore(FakeCallLog &log) : m_log(log) {}
 
-QString FakeSettingsStore::ReadSetting(const QString &application, const QString &section,
+QString FakeSettingsStore::readSetting(const QString &application, const QString &section,
                                        const QString &key, qint16 defaultValue)
 {
-    return read(application, section, key, runtime::IntegerToText(defaultValue));
+    return read(application, section, key, runtime::integerToText(defaultValue));
 }
 
-QString FakeSettingsStore::ReadSetting(const QString &application, const QString &section,
+QString FakeSettingsStore::readSetting(const QString &application, const QString &section,
                                        const QString &key, bool defaultValue)
 {
-    return read(application, section, key, runtime::BooleanToText(defaultValue));
+    return read(application, section, key, runtime::booleanToText(defaultValue));
 }
 
 QString FakeSettingsStore::read(const QString &application, const QString &section,
                                 const QString &key, const QString &defaultText)
 {
-    m_log.record(QStringLiteral("ReadSetting"), {application, section, key, defaultText});
+    m_log.record(QStringLiteral("readSetting"), {application, section, key, defaultText});
     return m_entries.value(pathOf(application, section, key), defaultText);
 }
 
-void FakeSettingsStore::WriteSetting(const QString &application, const QString &section,
+void FakeSettingsStore::writeSetting(const QString &application, const QString &section,
                                      const QString &key, const QString &text)
 {
-    m_log.record(QStringLiteral("WriteSetting"), {application, section, key, text});
+    m_log.record(QStringLiteral("writeSetting"), {application, section, key, text});
     (m_batch ? *m_batch : m_entries).insert(pathOf(application, section, key), text);
 }
 
-void FakeSettingsStore::BeginWrites()
+void FakeSettingsStore::beginWrites()
 {
-    m_log.record(QStringLiteral("BeginWrites"));
+    m_log.record(QStringLiteral("beginWrites"));
     m_batch.emplace();
 }
 
 // As the real store, the batch ends whether or not its writes land.
-void FakeSettingsStore::CommitWrites()
+void FakeSettingsStore::commitWrites()
 {
     const std::optional<QMap<QString, QString>> held = std::move(m_batch);
     m_batch.reset();
-    m_log.record(QStringLiteral("CommitWrites"));
+    m_log.record(QStringLiteral("commitWrites"));
     if (held)
         m_entries.insert(*held);
 }
 
 // Discarding cannot fail: a fault planned for it ends the test loudly, through noexcept.
-void FakeSettingsStore::DiscardWrites() noexcept
+void FakeSettingsStore::discardWrites() noexcept
 {
-    m_log.record(QStringLiteral("DiscardWrites"));
+    m_log.record(QStringLiteral("discardWrites"));
     m_batch.reset();
 }

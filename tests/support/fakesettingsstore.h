@@ -9,8 +9,8 @@
 #include <optional>
 
 // An in-memory settings store. Every call is recorded in the log before it acts, as
-// "WriteSetting(application, section, key, text)", "BeginWrites", "CommitWrites" and
-// "DiscardWrites", so a planned fault stops it before any effect. Writes of a batch are held
+// "writeSetting(application, section, key, text)", "beginWrites", "commitWrites" and
+// "discardWrites", so a planned fault stops it before any effect. Writes of a batch are held
 // and land together at its commit, as the real store's do.
 class FakeSettingsStore : public runtime::SettingsStore
 {
@@ -20,15 +20,15 @@ public:
     // "application/section/key" -> text of every entry that landed.
     const QMap<QString, QString> &entries() const { return m_entries; }
 
-    QString ReadSetting(const QString &application, const QString &section, const QString &key,
+    QString readSetting(const QString &application, const QString &section, const QString &key,
                         qint16 defaultValue) override;
-    QString ReadSetting(const QString &application, const QString &section, const QString &key,
+    QString readSetting(const QString &application, const QString &section, const QString &key,
                         bool defaultValue) override;
-    void WriteSetting(const QString &application, const QString &section, const QString &key,
+    void writeSetting(const QString &application, const QString &section, const QString &key,
                       const QString &text) override;
-    void BeginWrites() override;
-    void CommitWrites() override;
-    void DiscardWrites() noexcept override;
+    void beginWrites() override;
+    void commitWrites() override;
+    void discardWrites() noexcept override;
 
 private:
     QString read(const QString &application, const QString &section, const QString &key,

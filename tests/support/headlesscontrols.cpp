@@ -1,6 +1,6 @@
 #include "headlesscontrols.h"
 
-HeadlessControls::HeadlessControls(const QString &openFolder) : dir1(openFolder) {}
+HeadlessControls::HeadlessControls(const QString &openFolder) : folderList(openFolder) {}
 
 QStringList HeadlessControls::titles() const
 {
@@ -10,13 +10,13 @@ QStringList HeadlessControls::titles() const
     return found;
 }
 
-void HeadlessControls::refreshDir1()
+void HeadlessControls::refreshFolderList()
 {
-    ++dir1Refreshes;
-    dir1.Refresh();
+    ++folderListRefreshes;
+    folderList.refresh();
 }
 
-void HeadlessControls::ShowMessage(const QString &prompt, int buttons, const QString &title)
+void HeadlessControls::showMessage(const QString &prompt, int buttons, const QString &title)
 {
     messages.push_back({prompt, buttons, title});
 }

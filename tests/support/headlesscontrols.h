@@ -1,6 +1,6 @@
 #pragma once
 
-#include "folderlist.h"
+#include "foldertree.h"
 #include "setcasecontrols.h"
 
 #include <QString>
@@ -20,34 +20,34 @@ public:
         QString title;
     };
 
-    // Dir1 opens on the folder; throws runtime::RuntimeError when it cannot be read.
+    // The folder list opens on the folder; throws runtime::RuntimeError when it cannot be read.
     explicit HeadlessControls(const QString &openFolder);
 
     qint16 files = 0;
     qint16 folders = 0;
-    qint16 results = 0;
+    qint16 autoClose = 0;
     bool lower = false;
     bool upper = false;
 
-    runtime::FolderList dir1;
+    runtime::FolderTree folderList;
     // Calls, counted whether or not they succeed.
-    int dir1Refreshes = 0;
-    int file1Refreshes = 0;
-    bool unloaded = false;
+    int folderListRefreshes = 0;
+    int fileListRefreshes = 0;
+    bool mainWindowClosed = false;
     std::vector<Message> messages;
 
     QStringList titles() const;
 
-    qint16 chkFilesValue() override { return files; }
-    qint16 chkFoldersValue() override { return folders; }
-    qint16 chkResultsValue() override { return results; }
-    bool optLowerValue() override { return lower; }
-    bool optUpperValue() override { return upper; }
-    QString dir1Path() override { return dir1.Path(); }
-    qint16 dir1ListCount() override { return dir1.ListCount(); }
-    QString dir1List(qint16 index) override { return dir1.List(index); }
-    void refreshDir1() override;
-    void refreshFile1() override { ++file1Refreshes; }
-    void unloadMain() override { unloaded = true; }
-    void ShowMessage(const QString &prompt, int buttons, const QString &title) override;
+    qint16 filesCheckState() override { return files; }
+    qint16 foldersCheckState() override { return folders; }
+    qint16 autoCloseCheckState() override { return autoClose; }
+    bool lowerCaseSelected() override { return lower; }
+    bool upperCaseSelected() override { return upper; }
+    QString folderListPath() override { return folderList.path(); }
+    qint16 folderListCount() override { return folderList.subfolderCount(); }
+    QString folderListEntry(qint16 index) override { return folderList.entry(index); }
+    void refreshFolderList() override;
+    void refreshFileList() override { ++fileListRefreshes; }
+    void closeMainWindow() override { mainWindowClosed = true; }
+    void showMessage(const QString &prompt, int buttons, const QString &title) override;
 };

@@ -14,28 +14,28 @@ class CountingFileSystem : public runtime::FileSystem
 public:
     explicit CountingFileSystem(runtime::FileSystem &files) : m_files(files) {}
 
-    void SetWorkingDirectory(const QString &path) override { m_files.SetWorkingDirectory(path); }
-    QString GetWorkingDirectory() override { return m_files.GetWorkingDirectory(); }
-    QString FindFirstEntry(const QString &pattern, int attributes) override
+    void setWorkingDirectory(const QString &path) override { m_files.setWorkingDirectory(path); }
+    QString workingDirectory() override { return m_files.workingDirectory(); }
+    QString findFirstEntry(const QString &pattern, int attributes) override
     {
         ++enumerations;
-        return m_files.FindFirstEntry(pattern, attributes);
+        return m_files.findFirstEntry(pattern, attributes);
     }
-    QString FindNextEntry() override { return m_files.FindNextEntry(); }
-    void RenameItem(const QString &oldName, const QString &newName) override
+    QString findNextEntry() override { return m_files.findNextEntry(); }
+    void renameItem(const QString &oldName, const QString &newName) override
     {
         renamed << oldName;
-        m_files.RenameItem(oldName, newName);
+        m_files.renameItem(oldName, newName);
         if (onRename)
             onRename(renamed.size());
     }
-    bool IsOwnExecutable(const QString &bareName) override
+    bool isOwnExecutable(const QString &bareName) override
     {
-        return m_files.IsOwnExecutable(bareName);
+        return m_files.isOwnExecutable(bareName);
     }
-    bool IsWorkingDirectory(const QString &path, const QString &workingDirectory) override
+    bool isWorkingDirectory(const QString &path, const QString &workingDirectory) override
     {
-        return m_files.IsWorkingDirectory(path, workingDirectory);
+        return m_files.isWorkingDirectory(path, workingDirectory);
     }
 
     int enumerations = 0;

@@ -19,7 +19,7 @@ public:
         QString title;
     };
 
-    void ShowMessage(const QString &prompt, int buttons, const QString &title) override
+    void showMessage(const QString &prompt, int buttons, const QString &title) override
     {
         messages.push_back({prompt, buttons, title});
         if (onMessage)

@@ -1,7 +1,7 @@
 #include "checkbox.h"
-#include "dirlistbox.h"
 #include "entrypathrole.h"
-#include "filelistbox.h"
+#include "filelistview.h"
+#include "folderlistview.h"
 #include "messageboxservice.h"
 #include "namecodec.h"
 #include "optionbutton.h"
@@ -85,13 +85,13 @@ private slots:
     void optionButtonsCanBothBeClear();
     void optionButtonClickSelectsAndClearsTheOther();
 
-    void dirListNumbersAncestorsAndSubfolders();
-    void dirListSetPathRaisesNoClick();
-    void dirListSingleClickRaisesClick();
-    void dirListEnterRaisesClickArrowsDoNot();
-    void dirListRefreshShowsNewNames();
-    void dirListKeepsFolderWhenPathFails();
-    void dirListLeavesOutHiddenFolders();
+    void folderListNumbersAncestorsAndSubfolders();
+    void folderListSetPathPicksNothing();
+    void folderListSingleClickPicks();
+    void folderListEnterPicksArrowsDoNot();
+    void folderListRefreshShowsNewNames();
+    void folderListKeepsFolderWhenPathFails();
+    void folderListLeavesOutHiddenFolders();
 
     void fileListShowsSortedPlainFiles();
     void fileListRefreshShowsNewNames();
@@ -156,7 +156,7 @@ void TestControls::checkBoxHoldsCheckStates()
     QFETCH(Qt::CheckState, shown);
     CheckBox box(QStringLiteral("Files"));
     box.setValue(value);
-    QCOMPARE(box.Value(), value);
+    QCOMPARE(box.value(), value);
     QCOMPARE(box.checkState(), shown);
 }
 
@@ -181,7 +181,7 @@ void TestControls::checkBoxRefusesOtherValues()
         QCOMPARE(error.number(), runtime::errors::InvalidPropertyValue);
         QVERIFY2(error.description().contains("Files"), qPrintable(error.description()));
     }
-    QCOMPARE(box.Value(), qint16(2));
+    QCOMPARE(box.value(), qint16(2));
 }
 
 // From grayed a click checks, as Qt's tristate cycle and Windows' check boxes both do.
@@ -208,10 +208,10 @@ void TestControls::checkBoxClickTogglesBetweenZeroAndOne()
 
     box->setValue(before);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, 10));
-    QCOMPARE(box->Value(), afterOne);
+    QCOMPARE(box->value(), afterOne);
     box->setFocus();
     QTest::keyClick(box, Qt::Key_Space);
-    QCOMPARE(box->Value(), afterTwo);
+    QCOMPARE(box->value(), afterTwo);
 }
 
 void TestControls::optionButtonsSelectOneAndClearOthers()
@@ -224,12 +224,12 @@ void TestControls::optionButtonsSelectOneAndClearOthers()
     stranger->setValue(true);
 
     lower->setValue(true);
-    QVERIFY(lower->Value());
-    QVERIFY(!upper->Value());
+    QVERIFY(lower->value());
+    QVERIFY(!upper->value());
     upper->setValue(true);
-    QVERIFY(!lower->Value());
-    QVERIFY(upper->Value());
-    QVERIFY2(stranger->Value(), "a button of another container is not in the group");
+    QVERIFY(!lower->value());
+    QVERIFY(upper->value());
+    QVERIFY2(stranger->value(), "a button of another container is not in the group");
 }
 
 void TestControls::optionButtonsCanBothBeClear()
@@ -239,14 +239,14 @@ void TestControls::optionButtonsCanBothBeClear()
     auto *upper = new OptionButton(QStringLiteral("Upper Case"), &window);
     lower->setValue(true);
     lower->setValue(false);
-    QVERIFY(!lower->Value());
-    QVERIFY(!upper->Value());
+    QVERIFY(!lower->value());
+    QVERIFY(!upper->value());
 
     upper->setValue(true);
     lower->setValue(false);
-    QVERIFY2(upper->Value(), "clearing one leaves the other as it is");
+    QVERIFY2(upper->value(), "clearing one leaves the other as it is");
     upper->setValue(false);
-    QVERIFY(!upper->Value());
+    QVERIFY(!upper->value());
 }
 
 void TestControls::optionButtonClickSelectsAndClearsTheOther()
@@ -261,29 +261,29 @@ void TestControls::optionButtonClickSelectsAndClearsTheOther()
 
     lower->setValue(true);
     QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(8, 10));
-    QVERIFY(upper->Value());
-    QVERIFY(!lower->Value());
+    QVERIFY(upper->value());
+    QVERIFY(!lower->value());
     QTest::mouseClick(upper, Qt::LeftButton, {}, QPoint(8, 10));
-    QVERIFY2(upper->Value(), "a click on the selected button leaves it selected");
+    QVERIFY2(upper->value(), "a click on the selected button leaves it selected");
 
     upper->setValue(false);
     QTest::mouseClick(lower, Qt::LeftButton, {}, QPoint(8, 10));
-    QVERIFY2(lower->Value(), "a click selects from neither selected");
-    QVERIFY(!upper->Value());
+    QVERIFY2(lower->value(), "a click selects from neither selected");
+    QVERIFY(!upper->value());
 }
 
-void TestControls::dirListNumbersAncestorsAndSubfolders()
+void TestControls::folderListNumbersAncestorsAndSubfolders()
 {
-    DirListBox list;
-    QCOMPARE(list.Path(), m_root + "/top");
-    QCOMPARE(list.ListCount(), qint16(4));
-    QCOMPARE(list.List(-1), m_root + "/top");
-    QCOMPARE(list.List(-2), m_root);
-    QCOMPARE(list.List(0), m_root + "/top/alpha");
-    QCOMPARE(list.List(1), m_root + "/top/Beta");
-    QCOMPARE(list.List(2), m_root + "/top/Gamma 9");
-    QCOMPARE(list.List(3), m_root + "/top/Gamma 10");
-    QCOMPARE(list.ListIndex(), qint16(-1));
+    FolderListView list;
+    QCOMPARE(list.path(), m_root + "/top");
+    QCOMPARE(list.subfolderCount(), qint16(4));
+    QCOMPARE(list.entry(-1), m_root + "/top");
+    QCOMPARE(list.entry(-2), m_root);
+    QCOMPARE(list.entry(0), m_root + "/top/alpha");
+    QCOMPARE(list.entry(1), m_root + "/top/Beta");
+    QCOMPARE(list.entry(2), m_root + "/top/Gamma 9");
+    QCOMPARE(list.entry(3), m_root + "/top/Gamma 10");
+    QCOMPARE(list.highlightedIndex(), qint16(-1));
 
     // Shown: the root, each ancestor, the open folder, then the subfolders, by name.
     const QStringList shown = shownNames(list);
@@ -293,96 +293,96 @@ void TestControls::dirListNumbersAncestorsAndSubfolders()
     QCOMPARE(shown.at(depth), QStringLiteral("top"));
     QCOMPARE(shown.mid(depth + 1), QStringList({"alpha", "Beta", "Gamma 9", "Gamma 10"}));
 
-    list.setListIndex(-2);
-    QCOMPARE(list.ListIndex(), qint16(-2));
+    list.setHighlightedIndex(-2);
+    QCOMPARE(list.highlightedIndex(), qint16(-2));
     QCOMPARE(list.currentIndex().row(), depth - 1);
-    list.setListIndex(3);
+    list.setHighlightedIndex(3);
     QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("Gamma 10"));
 }
 
-void TestControls::dirListSetPathRaisesNoClick()
+void TestControls::folderListSetPathPicksNothing()
 {
-    DirListBox list;
-    QSignalSpy clicks(&list, &DirListBox::Click);
+    FolderListView list;
+    QSignalSpy clicks(&list, &FolderListView::picked);
     list.setPath(m_root + "/top/Beta");
-    QCOMPARE(list.Path(), m_root + "/top/Beta");
-    QCOMPARE(list.ListCount(), qint16(0));
-    QCOMPARE(list.ListIndex(), qint16(-1));
+    QCOMPARE(list.path(), m_root + "/top/Beta");
+    QCOMPARE(list.subfolderCount(), qint16(0));
+    QCOMPARE(list.highlightedIndex(), qint16(-1));
     QCOMPARE(clicks.count(), 0);
 }
 
-void TestControls::dirListSingleClickRaisesClick()
+void TestControls::folderListSingleClickPicks()
 {
-    DirListBox list;
+    FolderListView list;
     list.resize(200, 400);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
-    QSignalSpy clicks(&list, &DirListBox::Click);
+    QSignalSpy clicks(&list, &FolderListView::picked);
 
     const int betaRow = int(m_root.count('/')) + 2 + 1;
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centreOfRow(list, betaRow));
     QCOMPARE(clicks.count(), 1);
-    QCOMPARE(list.ListIndex(), qint16(1));
-    QCOMPARE(list.List(list.ListIndex()), m_root + "/top/Beta");
-    QCOMPARE(list.Path(), m_root + "/top");
+    QCOMPARE(list.highlightedIndex(), qint16(1));
+    QCOMPARE(list.entry(list.highlightedIndex()), m_root + "/top/Beta");
+    QCOMPARE(list.path(), m_root + "/top");
 }
 
-void TestControls::dirListEnterRaisesClickArrowsDoNot()
+void TestControls::folderListEnterPicksArrowsDoNot()
 {
-    DirListBox list;
+    FolderListView list;
     list.resize(200, 400);
     list.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list));
     list.setFocus();
-    QSignalSpy clicks(&list, &DirListBox::Click);
+    QSignalSpy clicks(&list, &FolderListView::picked);
 
     QTest::keyClick(&list, Qt::Key_Down);
     QTest::keyClick(&list, Qt::Key_Down);
     QCOMPARE(clicks.count(), 0);
-    QCOMPARE(list.ListIndex(), qint16(1));
+    QCOMPARE(list.highlightedIndex(), qint16(1));
     QTest::keyClick(&list, Qt::Key_Return);
     QCOMPARE(clicks.count(), 1);
     QTest::keyClick(&list, Qt::Key_Up);
     QTest::keyClick(&list, Qt::Key_Space);
     QCOMPARE(clicks.count(), 2);
-    QCOMPARE(list.ListIndex(), qint16(0));
+    QCOMPARE(list.highlightedIndex(), qint16(0));
 }
 
-void TestControls::dirListRefreshShowsNewNames()
+void TestControls::folderListRefreshShowsNewNames()
 {
-    DirListBox list;
+    FolderListView list;
     QVERIFY(QDir().rename(m_root + "/top/Beta", m_root + "/top/BETA"));
     makeFolder(m_root + "/top/delta");
-    QCOMPARE(list.List(1), m_root + "/top/Beta");
-    list.Refresh();
-    QCOMPARE(list.ListCount(), qint16(5));
-    QCOMPARE(list.List(1), m_root + "/top/BETA");
-    QCOMPARE(list.List(2), m_root + "/top/delta");
-    QCOMPARE(list.ListIndex(), qint16(-1));
+    QCOMPARE(list.entry(1), m_root + "/top/Beta");
+    list.refresh();
+    QCOMPARE(list.subfolderCount(), qint16(5));
+    QCOMPARE(list.entry(1), m_root + "/top/BETA");
+    QCOMPARE(list.entry(2), m_root + "/top/delta");
+    QCOMPARE(list.highlightedIndex(), qint16(-1));
     QVERIFY(shownNames(list).contains("BETA"));
 }
 
-void TestControls::dirListKeepsFolderWhenPathFails()
+void TestControls::folderListKeepsFolderWhenPathFails()
 {
-    DirListBox list;
+    FolderListView list;
     const QStringList before = shownNames(list);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, list.setPath(m_root + "/top/missing"));
-    QCOMPARE(list.Path(), m_root + "/top");
+    QCOMPARE(list.path(), m_root + "/top");
     QCOMPARE(shownNames(list), before);
 }
 
-void TestControls::dirListLeavesOutHiddenFolders()
+void TestControls::folderListLeavesOutHiddenFolders()
 {
-    DirListBox list;
-    for (qint16 i = 0; i < list.ListCount(); ++i)
-        QVERIFY2(!list.List(i).endsWith("/.hidden"), qPrintable(list.List(i)));
+    FolderListView list;
+    for (qint16 i = 0; i < list.subfolderCount(); ++i)
+        QVERIFY2(!list.entry(i).endsWith("/.hidden"), qPrintable(list.entry(i)));
     QVERIFY(!shownNames(list).contains(".hidden"));
 }
 
 void TestControls::fileListShowsSortedPlainFiles()
 {
-    FileListBox list;
-    QCOMPARE(list.Path(), QDir::currentPath());
+    FileListView list;
+    QCOMPARE(list.path(), QDir::currentPath());
     const QStringList expected = {"A.TXT", "b.txt", "file 9", "file 10"};
     QCOMPARE(list.names(), expected);
     QCOMPARE(shownNames(list), expected);
@@ -390,13 +390,13 @@ void TestControls::fileListShowsSortedPlainFiles()
 
 void TestControls::fileListRefreshShowsNewNames()
 {
-    FileListBox list;
+    FileListView list;
     QVERIFY(QFile::rename(m_root + "/top/A.TXT", m_root + "/top/a.txt"));
-    list.Refresh();
+    list.refresh();
     QCOMPARE(list.names(), QStringList({"a.txt", "b.txt", "file 9", "file 10"}));
 
     list.setPath(m_root + "/top/Beta");
-    QCOMPARE(list.Path(), m_root + "/top/Beta");
+    QCOMPARE(list.path(), m_root + "/top/Beta");
     QVERIFY(list.names().isEmpty());
 }
 
@@ -409,24 +409,24 @@ void TestControls::listsOpenOnAWorkingDirectoryThatIsNotUtf8()
     QVERIFY(::close(::open((folder + "/Menu.TXT").constData(), O_CREAT | O_WRONLY, 0644)) == 0);
     QVERIFY(::chdir(folder.constData()) == 0);
 
-    DirListBox folders;
-    FileListBox files;
-    QCOMPARE(folders.Path(), runtime::decodeName(folder));
-    QCOMPARE(files.Path(), runtime::decodeName(folder));
+    FolderListView folders;
+    FileListView files;
+    QCOMPARE(folders.path(), runtime::decodeName(folder));
+    QCOMPARE(files.path(), runtime::decodeName(folder));
     QCOMPARE(files.names(), QStringList({"Menu.TXT"}));
 }
 
 void TestControls::fileListKeepsFilesWhenPathFails()
 {
-    FileListBox list;
+    FileListView list;
     const QStringList before = list.names();
     QVERIFY_THROWS_EXCEPTION(RuntimeError, list.setPath(m_root + "/top/missing"));
-    QCOMPARE(list.Path(), QDir::currentPath());
+    QCOMPARE(list.path(), QDir::currentPath());
     QCOMPARE(list.names(), before);
 }
 
 // The one place that meets a real message box: it is read and dismissed from a timer while
-// ShowMessage waits on it.
+// showMessage waits on it.
 void TestControls::longNamesAreCutInTheMiddleWithTheWholeNameAsToolTip_data()
 {
     QTest::addColumn<bool>("folderList");
@@ -448,8 +448,8 @@ void TestControls::longNamesAreCutInTheMiddleWithTheWholeNameAsToolTip()
         makeFolder(folder + "/" + name);
     else
         makeFile(folder + "/" + name);
-    PaintedList<DirListBox> dirList;
-    PaintedList<FileListBox> fileList;
+    PaintedList<FolderListView> dirList;
+    PaintedList<FileListView> fileList;
     QListView *list = folderList ? static_cast<QListView *>(&dirList) : &fileList;
     list->resize(121, 111);
     list->show();
@@ -489,7 +489,7 @@ void TestControls::messageBoxShowsPromptAndTitleVerbatim()
         seenFormat = box->textFormat();
         box->button(QMessageBox::Ok)->click();
     });
-    MessageBoxService().ShowMessage(prompt, 0, title);
+    MessageBoxService().showMessage(prompt, 0, title);
     QCOMPARE(seenTitle, title);
     QCOMPARE(seenText, prompt);
     QCOMPARE(seenFormat, Qt::PlainText);
@@ -501,7 +501,7 @@ void TestControls::messageBoxShowsPromptAndTitleVerbatim()
 void TestControls::messageBoxRefusesOtherButtonValues()
 {
     try {
-        MessageBoxService().ShowMessage(QStringLiteral("prompt"), 1, QStringLiteral("title"));
+        MessageBoxService().showMessage(QStringLiteral("prompt"), 1, QStringLiteral("title"));
         QFAIL("buttons value 1 was accepted");
     } catch (const RuntimeError &error) {
         QCOMPARE(error.number(), runtime::errors::InvalidProcedureCall);

@@ -3,7 +3,7 @@
 // test's making, acts as the user would, and ends as the program ends. The message boxes are
 // printed to the standard output instead of shown, so the parent reads what the user saw.
 
-#include "frmmain.h"
+#include "mainwindow.h"
 #include "messageservice.h"
 #include "nativefilesystem.h"
 #include "qsettingsstore.h"
@@ -28,9 +28,9 @@ namespace {
 class PrintingMessages : public runtime::MessageService
 {
 public:
-    void ShowMessage(const QString &prompt, int buttons, const QString &title) override
+    void showMessage(const QString &prompt, int buttons, const QString &title) override
     {
-        const bool mainShown = ui::frmMain && ui::frmMain->isVisible();
+        const bool mainShown = ui::mainWindow && ui::mainWindow->isVisible();
         std::printf("message [%s] buttons %d main %s: %s\n", qPrintable(title), buttons,
                     mainShown ? "shown" : "not shown", qPrintable(QString(prompt).simplified()));
         std::fflush(stdout);
@@ -39,22 +39,23 @@ public:
 
 void clickButton(const char *name)
 {
-    ui::frmMain->findChild<QPushButton *>(QLatin1String(name))->click();
+    ui::mainWindow->findChild<QPushButton *>(QLatin1String(name))->click();
 }
 
 // What the user does once the main window is up.
 void act(const QString &scenario, const QString &work)
 {
     if (scenario == "exit" || scenario == "save fails") {
-        clickButton("cmdExit");
+        clickButton("exitButton");
     } else if (scenario == "auto close") {
-        clickButton("Command1");
+        clickButton("setCaseButton");
     } else if (scenario == "folder gone") {
-        auto *dir1 = ui::frmMain->findChild<QListView *>(QStringLiteral("Dir1"));
+        auto *folderList = ui::mainWindow->findChild<QListView *>(QStringLiteral("folderList"));
         QDir(work + "/Sub").removeRecursively();
-        const QModelIndex sub = dir1->model()->index(dir1->model()->rowCount() - 1, 0);
-        dir1->scrollTo(sub);
-        QTest::mouseClick(dir1->viewport(), Qt::LeftButton, {}, dir1->visualRect(sub).center());
+        const QModelIndex sub = folderList->model()->index(folderList->model()->rowCount() - 1, 0);
+        folderList->scrollTo(sub);
+        QTest::mouseClick(folderList->viewport(), Qt::LeftButton, {},
+                          folderList->visualRect(sub).center());
     }
 }
 
@@ -89,14 +90,14 @@ class TestProgram : public QObject
     Q_OBJECT
 
 private slots:
-    void endsAsThePartsSay_data();
-    void endsAsThePartsSay();
+    void endsWithTheStatusAndMessagesOfEachScenario_data();
+    void endsWithTheStatusAndMessagesOfEachScenario();
     void answersItsCommandLine_data();
     void answersItsCommandLine();
     void opensOnTheFolderGiven();
 };
 
-void TestProgram::endsAsThePartsSay_data()
+void TestProgram::endsWithTheStatusAndMessagesOfEachScenario_data()
 {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QString>("storedFiles"); // "Files" before the start; empty: absent
@@ -131,7 +132,7 @@ void TestProgram::endsAsThePartsSay_data()
         << "absent";
 }
 
-void TestProgram::endsAsThePartsSay()
+void TestProgram::endsWithTheStatusAndMessagesOfEachScenario()
 {
     QFETCH(QString, scenario);
     QFETCH(QString, storedFiles);
@@ -152,9 +153,9 @@ void TestProgram::endsAsThePartsSay()
     {
         runtime::QSettingsStore settings(settingsFolder);
         if (scenario == "auto close")
-            settings.WriteSetting("Namesmith", "Options", "Results", "1");
+            settings.writeSetting("Namesmith", "Options", "Results", "1");
         if (!storedFiles.isEmpty())
-            settings.WriteSetting("Namesmith", "Options", "Files", storedFiles);
+            settings.writeSetting("Namesmith", "Options", "Files", storedFiles);
     }
     if (scenario == "save fails") {
         // The store's folder is taken by a file, so nothing can be written under it.
@@ -182,7 +183,7 @@ void TestProgram::endsAsThePartsSay()
         return;
     runtime::QSettingsStore settings(settingsFolder);
     const QString key = storedAfter == "absent" ? "Results" : storedAfter.section('=', 0, 0);
-    const QString text = settings.ReadSetting("Namesmith", "Options", key, qint16(-7));
+    const QString text = settings.readSetting("Namesmith", "Options", key, qint16(-7));
     QCOMPARE(text == "-7" ? QStringLiteral("absent") : key + '=' + text, storedAfter);
     if (scenario == "auto close")
         QVERIFY(QFile::exists(work + "/readme.txt"));

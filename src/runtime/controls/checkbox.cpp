@@ -12,7 +12,7 @@ CheckBox::CheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption,
 
 // Qt numbers the states Unchecked 0, PartiallyChecked 1, Checked 2; the check state has
 // checked and grayed the other way round, so the two are mapped by name, never cast.
-qint16 CheckBox::Value() const
+qint16 CheckBox::value() const
 {
     switch (checkState()) {
     case Qt::Unchecked:

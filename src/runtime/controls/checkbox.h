@@ -14,7 +14,7 @@ class CheckBox : public QCheckBox
 public:
     explicit CheckBox(const QString &caption, QWidget *parent = nullptr);
 
-    qint16 Value() const;
+    qint16 value() const;
     // Throws RuntimeError(InvalidPropertyValue) for anything but 0, 1 and 2, and then keeps
     // the state it had.
     void setValue(qint16 value);

@@ -1,6 +1,6 @@
 #include "indentdelegate.h"
 
-#include "folderlistmodel.h"
+#include "foldertreemodel.h"
 
 #include <QWidget>
 
@@ -16,7 +16,7 @@ constexpr int IndentPerLevel = 6;
 
 int IndentDelegate::indentOf(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int depth = index.data(FolderListModel::DepthRole).toInt();
+    const int depth = index.data(FolderTreeModel::DepthRole).toInt();
     const int widest = (option.widget ? option.widget->width() : option.rect.width()) / 3;
     return std::min(depth * IndentPerLevel, widest);
 }

@@ -4,7 +4,7 @@
 
 namespace runtime::controls {
 
-// Paints each row moved right by its depth (FolderListModel::DepthRole), so the folder list
+// Paints each row moved right by its depth (FolderTreeModel::DepthRole), so the folder list
 // reads like a tree without being one. Deep paths stop indenting at a third of the view's
 // width, so that names stay readable in a narrow list.
 class IndentDelegate : public QStyledItemDelegate

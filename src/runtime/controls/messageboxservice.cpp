@@ -6,7 +6,7 @@
 
 namespace runtime::controls {
 
-void MessageBoxService::ShowMessage(const QString &prompt, int buttons, const QString &title)
+void MessageBoxService::showMessage(const QString &prompt, int buttons, const QString &title)
 {
     if (buttons != 0) {
         throw RuntimeError(errors::InvalidProcedureCall,

@@ -4,14 +4,14 @@
 
 namespace runtime::controls {
 
-// ShowMessage on QMessageBox: modal for the whole program, the prompt and the title shown
+// showMessage on QMessageBox: modal for the whole program, the prompt and the title shown
 // exactly as given (plain text, never read as markup).
 class MessageBoxService : public MessageService
 {
 public:
     // Buttons value 0 (one OK button, no icon) is the only one the program uses; any other
     // is refused with RuntimeError(InvalidProcedureCall) rather than shown in some other way.
-    void ShowMessage(const QString &prompt, int buttons, const QString &title) override;
+    void showMessage(const QString &prompt, int buttons, const QString &title) override;
 };
 
 } // namespace runtime::controls

@@ -1,7 +1,7 @@
 #include "namelistmodel.h"
 
 #include "entrypathrole.h"
-#include "folderlisting.h"
+#include "folderentries.h"
 
 namespace runtime::controls {
 

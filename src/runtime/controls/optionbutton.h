@@ -15,7 +15,7 @@ class OptionButton : public QRadioButton
 public:
     explicit OptionButton(const QString &caption, QWidget *parent = nullptr);
 
-    bool Value() const { return isChecked(); }
+    bool value() const { return isChecked(); }
     void setValue(bool value);
 
 protected:

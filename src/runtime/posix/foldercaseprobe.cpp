@@ -38,8 +38,8 @@ QByteArray withAsciiCaseSwapped(const QByteArray &name)
 QByteArray withCaseSwapped(const QByteArray &name)
 {
     const QString text = decodeName(name);
-    const QString upper = ToUpperCase(text);
-    const QString lower = ToLowerCase(text);
+    const QString upper = toUpperCase(text);
+    const QString lower = toLowerCase(text);
     QString swapped;
     swapped.reserve(text.size());
     for (qsizetype i = 0; i < text.size();) {

@@ -371,23 +371,23 @@ NativeFileSystem::NativeFileSystem() : m_platform(std::make_unique<Platform>()) 
 
 NativeFileSystem::~NativeFileSystem() = default;
 
-void NativeFileSystem::SetWorkingDirectory(const QString &path)
+void NativeFileSystem::setWorkingDirectory(const QString &path)
 {
     changeWorkingDirectory(path);
     m_platform->forgetFolders();
 }
 
-void NativeFileSystem::RenameItem(const QString &oldName, const QString &newName)
+void NativeFileSystem::renameItem(const QString &oldName, const QString &newName)
 {
     m_platform->rename(oldName, newName);
 }
 
-bool NativeFileSystem::IsOwnExecutable(const QString &bareName)
+bool NativeFileSystem::isOwnExecutable(const QString &bareName)
 {
     return m_platform->isOwnExecutable(bareName);
 }
 
-bool NativeFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+bool NativeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
 {
     return sameOwnName(path, workingDirectory) && Platform::isWorkingDirectory(path);
 }

@@ -107,24 +107,24 @@ NativeFileSystem::NativeFileSystem() : m_platform(std::make_unique<Platform>()) 
 
 NativeFileSystem::~NativeFileSystem() = default;
 
-void NativeFileSystem::SetWorkingDirectory(const QString &path)
+void NativeFileSystem::setWorkingDirectory(const QString &path)
 {
     changeWorkingDirectory(path);
 }
 
-void NativeFileSystem::RenameItem(const QString &oldName, const QString &newName)
+void NativeFileSystem::renameItem(const QString &oldName, const QString &newName)
 {
     m_platform->rename(oldName, newName);
 }
 
-bool NativeFileSystem::IsOwnExecutable(const QString &bareName)
+bool NativeFileSystem::isOwnExecutable(const QString &bareName)
 {
     return m_platform->isOwnExecutable(bareName);
 }
 
 // The working directory against the item at path itself: a junction or link to it is another
 // item, which its own rename would not touch.
-bool NativeFileSystem::IsWorkingDirectory(const QString &path, const QString &workingDirectory)
+bool NativeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
 {
     if (!sameOwnName(path, workingDirectory))
         return false;

@@ -1,44 +1,44 @@
 #pragma once
 
-#include "folderlist.h"
+#include "foldertree.h"
 
 #include <QListView>
 
 namespace runtime::controls {
 
-class FolderListModel;
+class FolderTreeModel;
 
 // The folder list: the folders from the root down to the open folder, indented like a tree,
 // then the open folder's subfolders. Paths are '/'-separated; the list shows names and gives
 // the native path as each entry's tool tip.
 //
-// Click is raised when the user picks an entry: a single mouse click, or Enter or Space on
-// the highlighted entry. Moving the highlight with the arrow keys raises nothing, so a
-// keyboard user can reach any entry before opening it. Setting Path never raises Click.
-class DirListBox : public QListView
+// picked() is emitted when the user picks an entry: a single mouse click, or Enter or Space on
+// the highlighted entry. Moving the highlight with the arrow keys emits nothing, so a
+// keyboard user can reach any entry before opening it. Setting the path never emits picked().
+class FolderListView : public QListView
 {
     Q_OBJECT
 
 public:
     // Opens the process's working directory; throws RuntimeError when it cannot be read.
-    explicit DirListBox(QWidget *parent = nullptr);
-    ~DirListBox() override;
+    explicit FolderListView(QWidget *parent = nullptr);
+    ~FolderListView() override;
 
-    const QString &Path() const { return m_folders.Path(); }
+    const QString &path() const { return m_folders.path(); }
     // Re-reads the list for that folder and highlights it. Throws RuntimeError when the folder
     // cannot be opened, and then keeps showing the folder that was open.
     void setPath(const QString &path);
     // Re-reads the open folder's subfolders, so that new names show.
-    void Refresh();
+    void refresh();
 
-    qint16 ListCount() const { return m_folders.ListCount(); }
-    QString List(qint16 index) const { return m_folders.List(index); }
+    qint16 subfolderCount() const { return m_folders.subfolderCount(); }
+    QString entry(qint16 index) const { return m_folders.entry(index); }
     // The highlighted entry in the list's numbering; -1 (the open folder) after each re-read.
-    qint16 ListIndex() const;
-    void setListIndex(qint16 index);
+    qint16 highlightedIndex() const;
+    void setHighlightedIndex(qint16 index);
 
 signals:
-    void Click();
+    void picked();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -47,8 +47,8 @@ private:
     void setUp();
     void highlightOpenFolder();
 
-    FolderList m_folders;
-    FolderListModel *m_model;
+    FolderTree m_folders;
+    FolderTreeModel *m_model;
 };
 
 } // namespace runtime::controls

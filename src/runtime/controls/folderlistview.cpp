@@ -1,6 +1,6 @@
-#include "dirlistbox.h"
+#include "folderlistview.h"
 
-#include "folderlistmodel.h"
+#include "foldertreemodel.h"
 #include "indentdelegate.h"
 #include "runtimeerror.h"
 
@@ -8,15 +8,15 @@
 
 namespace runtime::controls {
 
-DirListBox::DirListBox(QWidget *parent)
-    : QListView(parent), m_model(new FolderListModel(m_folders, this))
+FolderListView::FolderListView(QWidget *parent)
+    : QListView(parent), m_model(new FolderTreeModel(m_folders, this))
 {
     setUp();
 }
 
-DirListBox::~DirListBox() = default;
+FolderListView::~FolderListView() = default;
 
-void DirListBox::setUp()
+void FolderListView::setUp()
 {
     setModel(m_model);
     setItemDelegate(new IndentDelegate(this));
@@ -26,29 +26,29 @@ void DirListBox::setUp()
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Cut in the middle: the end of a name stays in view, and the tool tip gives it whole.
     setTextElideMode(Qt::ElideMiddle);
-    connect(this, &QAbstractItemView::clicked, this, &DirListBox::Click);
+    connect(this, &QAbstractItemView::clicked, this, &FolderListView::picked);
     highlightOpenFolder();
 }
 
-void DirListBox::setPath(const QString &path)
+void FolderListView::setPath(const QString &path)
 {
     m_model->reread([&] { m_folders.setPath(path); });
     highlightOpenFolder();
 }
 
-void DirListBox::Refresh()
+void FolderListView::refresh()
 {
-    m_model->reread([&] { m_folders.Refresh(); });
+    m_model->reread([&] { m_folders.refresh(); });
     highlightOpenFolder();
 }
 
-qint16 DirListBox::ListIndex() const
+qint16 FolderListView::highlightedIndex() const
 {
     const QModelIndex current = currentIndex();
     return current.isValid() ? m_model->listIndexOfRow(current.row()) : qint16(-1);
 }
 
-void DirListBox::setListIndex(qint16 index)
+void FolderListView::setHighlightedIndex(qint16 index)
 {
     const int row = m_model->rowOfListIndex(index);
     if (row < 0 || row >= m_model->rowCount()) {
@@ -60,21 +60,21 @@ void DirListBox::setListIndex(qint16 index)
     setCurrentIndex(m_model->index(row));
 }
 
-void DirListBox::highlightOpenFolder()
+void FolderListView::highlightOpenFolder()
 {
     const QModelIndex open = m_model->index(m_model->rowOfListIndex(-1));
     setCurrentIndex(open);
     scrollTo(open, PositionAtCenter);
 }
 
-void DirListBox::keyPressEvent(QKeyEvent *event)
+void FolderListView::keyPressEvent(QKeyEvent *event)
 {
     const bool picks = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
                        event->key() == Qt::Key_Space;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (picks && plain && currentIndex().isValid()) {
         event->accept();
-        emit Click();
+        emit picked();
         return;
     }
     QListView::keyPressEvent(event);

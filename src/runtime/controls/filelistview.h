@@ -11,20 +11,20 @@ class NameListModel;
 // The file list: the names of the plain files of one folder (no folders, hidden or special
 // files), in the folder list's order. One light model behind a uniform-row view, so a folder of a
 // hundred thousand files shows at once. The program never reads the entries; they are for the user.
-class FileListBox : public QListView
+class FileListView : public QListView
 {
     Q_OBJECT
 
 public:
     // Shows the process's working directory; throws RuntimeError when it cannot be read.
-    explicit FileListBox(QWidget *parent = nullptr);
+    explicit FileListView(QWidget *parent = nullptr);
 
-    const QString &Path() const { return m_path; }
+    const QString &path() const { return m_path; }
     // Shows that folder's files. Throws RuntimeError when the folder cannot be read, and then
     // keeps showing what it showed.
     void setPath(const QString &path);
     // Re-reads the files of the folder shown.
-    void Refresh();
+    void refresh();
     // The names shown, in their order.
     const QStringList &names() const;
 

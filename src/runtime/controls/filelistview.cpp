@@ -1,6 +1,6 @@
-#include "filelistbox.h"
+#include "filelistview.h"
 
-#include "folderlisting.h"
+#include "folderentries.h"
 #include "namelistmodel.h"
 #include "workingdirectory.h"
 
@@ -8,7 +8,7 @@
 
 namespace runtime::controls {
 
-FileListBox::FileListBox(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
+FileListView::FileListView(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
 {
     setModel(m_model);
     setUniformItemSizes(true);
@@ -22,7 +22,7 @@ FileListBox::FileListBox(QWidget *parent) : QListView(parent), m_model(new NameL
     setPath(currentWorkingDirectory());
 }
 
-void FileListBox::setPath(const QString &path)
+void FileListView::setPath(const QString &path)
 {
     std::vector<QString> names = listFolder(path, EntryKind::PlainFile);
     m_order.sort(names);
@@ -31,12 +31,12 @@ void FileListBox::setPath(const QString &path)
     m_path = path;
 }
 
-const QStringList &FileListBox::names() const
+const QStringList &FileListView::names() const
 {
     return m_model->names();
 }
 
-void FileListBox::Refresh()
+void FileListView::refresh()
 {
     setPath(m_path);
 }

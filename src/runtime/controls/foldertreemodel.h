@@ -3,16 +3,16 @@
 #include <QAbstractListModel>
 
 namespace runtime {
-class FolderList;
+class FolderTree;
 }
 
 namespace runtime::controls {
 
-// Shows a FolderList as rows: the root first, down through the ancestors to the open folder,
+// Shows a FolderTree as rows: the root first, down through the ancestors to the open folder,
 // then the subfolders. Each row holds the folder's name, a folder icon, its depth for the
 // indentation, its native path as the tool tip and its path under EntryPathRole. Rows are
 // computed on demand, so a folder with very many subfolders costs no more than the list itself.
-class FolderListModel : public QAbstractListModel
+class FolderTreeModel : public QAbstractListModel
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ public:
     // The role under which a row gives its depth: 0 for the root, one more per level.
     static constexpr int DepthRole = Qt::UserRole + 1;
 
-    explicit FolderListModel(const FolderList &folders, QObject *parent = nullptr);
+    explicit FolderTreeModel(const FolderTree &folders, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -46,7 +46,7 @@ public:
 private:
     int subfolderRows() const;
 
-    const FolderList &m_folders;
+    const FolderTree &m_folders;
 };
 
 } // namespace runtime::controls

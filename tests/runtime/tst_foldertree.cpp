@@ -1,8 +1,8 @@
 #include "deepfolder.h"
 #include "errorof.h"
 #include "exfatmount.h"
-#include "folderlist.h"
-#include "folderlisting.h"
+#include "folderentries.h"
+#include "foldertree.h"
 #include "namecodec.h"
 #include "runtimeerror.h"
 #include "tempfolder.h"
@@ -21,17 +21,17 @@ using namespace runtime;
 namespace {
 
 // The subfolder entries' last parts, in list order.
-QStringList subfolderNames(const FolderList &list)
+QStringList subfolderNames(const FolderTree &list)
 {
     QStringList names;
-    for (qint16 i = 0; i < list.ListCount(); ++i)
-        names.append(list.List(i).section(QLatin1Char('/'), -1));
+    for (qint16 i = 0; i < list.subfolderCount(); ++i)
+        names.append(list.entry(i).section(QLatin1Char('/'), -1));
     return names;
 }
 
 } // namespace
 
-class TestFolderList : public QObject
+class TestFolderTree : public QObject
 {
     Q_OBJECT
 
@@ -58,47 +58,47 @@ private:
     QString m_savedWorkingDirectory;
 };
 
-void TestFolderList::init()
+void TestFolderTree::init()
 {
     m_savedWorkingDirectory = currentWorkingDirectory();
 }
 
-void TestFolderList::cleanup()
+void TestFolderTree::cleanup()
 {
     changeWorkingDirectory(m_savedWorkingDirectory);
 }
 
-void TestFolderList::numbersFolderAndAncestors()
+void TestFolderTree::numbersFolderAndAncestors()
 {
     TempFolder folder;
     QVERIFY2(folder.create({"d:Data", "d:Data/Work", "d:Data/Work/Inner"}),
              qPrintable(folder.error()));
     const QString data = joinPath(folder.path(), QStringLiteral("Data"));
-    const FolderList list(data);
+    const FolderTree list(data);
 
-    QCOMPARE(list.Path(), data);
-    QCOMPARE(list.ListCount(), qint16(1));
-    QCOMPARE(list.List(0), joinPath(data, QStringLiteral("Work")));
-    QCOMPARE(list.List(-1), data);
-    QCOMPARE(list.List(-2), folder.path());
+    QCOMPARE(list.path(), data);
+    QCOMPARE(list.subfolderCount(), qint16(1));
+    QCOMPARE(list.entry(0), joinPath(data, QStringLiteral("Work")));
+    QCOMPARE(list.entry(-1), data);
+    QCOMPARE(list.entry(-2), folder.path());
     const QStringList parts = data.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QCOMPARE(list.ancestorCount(), parts.size() + 1);
-    QCOMPARE(list.List(qint16(-list.ancestorCount())), QStringLiteral("/"));
-    QCOMPARE(list.List(qint16(-list.ancestorCount() + 1)), QLatin1Char('/') + parts.first());
+    QCOMPARE(list.entry(qint16(-list.ancestorCount())), QStringLiteral("/"));
+    QCOMPARE(list.entry(qint16(-list.ancestorCount() + 1)), QLatin1Char('/') + parts.first());
 }
 
-void TestFolderList::rootHasNoParent()
+void TestFolderTree::rootHasNoParent()
 {
-    const FolderList list(QStringLiteral("/"));
-    QCOMPARE(list.Path(), QStringLiteral("/"));
+    const FolderTree list(QStringLiteral("/"));
+    QCOMPARE(list.path(), QStringLiteral("/"));
     QCOMPARE(list.ancestorCount(), 1);
-    QCOMPARE(list.List(-1), QStringLiteral("/"));
-    QVERIFY(list.ListCount() > 0);
-    QVERIFY(list.List(0).startsWith(QLatin1Char('/')));
-    QVERIFY(!list.List(0).startsWith(QLatin1String("//")));
+    QCOMPARE(list.entry(-1), QStringLiteral("/"));
+    QVERIFY(list.subfolderCount() > 0);
+    QVERIFY(list.entry(0).startsWith(QLatin1Char('/')));
+    QVERIFY(!list.entry(0).startsWith(QLatin1String("//")));
 }
 
-void TestFolderList::listsSubfoldersAsAPersonExpects_data()
+void TestFolderTree::listsSubfoldersAsAPersonExpects_data()
 {
     QTest::addColumn<QByteArrayList>("setup");
     QTest::addColumn<QStringList>("expected");
@@ -121,58 +121,58 @@ void TestFolderList::listsSubfoldersAsAPersonExpects_data()
     QTest::newRow("no subfolders") << QByteArrayList{"f:only-a-file=1"} << QStringList{};
 }
 
-void TestFolderList::listsSubfoldersAsAPersonExpects()
+void TestFolderTree::listsSubfoldersAsAPersonExpects()
 {
     QFETCH(QByteArrayList, setup);
     QFETCH(QStringList, expected);
     TempFolder folder;
     QVERIFY2(folder.create(setup), qPrintable(folder.error()));
-    const FolderList list(folder.path());
+    const FolderTree list(folder.path());
     QCOMPARE(subfolderNames(list), expected);
-    for (qint16 i = 0; i < list.ListCount(); ++i)
-        QCOMPARE(list.List(i), joinPath(folder.path(), expected[i]));
+    for (qint16 i = 0; i < list.subfolderCount(); ++i)
+        QCOMPARE(list.entry(i), joinPath(folder.path(), expected[i]));
 }
 
 // The Set Case run renames the subfolders one by one and reads the list between renames; the
 // entries must stay as they were until the list is refreshed.
-void TestFolderList::keepsEntriesUntilRefresh()
+void TestFolderTree::keepsEntriesUntilRefresh()
 {
     TempFolder folder;
     QVERIFY2(folder.create({"d:Alpha", "d:Beta"}), qPrintable(folder.error()));
-    FolderList list(folder.path());
-    QVERIFY(::rename(encodeName(list.List(0)).constData(),
+    FolderTree list(folder.path());
+    QVERIFY(::rename(encodeName(list.entry(0)).constData(),
                      (folder.pathBytes() + "/ALPHA").constData()) == 0);
     QVERIFY(folder.create({"d:Gamma"}));
     QCOMPARE(subfolderNames(list), (QStringList{"Alpha", "Beta"}));
 
-    list.Refresh();
+    list.refresh();
     QCOMPARE(subfolderNames(list), (QStringList{"ALPHA", "Beta", "Gamma"}));
 }
 
-void TestFolderList::opensTheWorkingDirectory()
+void TestFolderTree::opensTheWorkingDirectory()
 {
     TempFolder folder;
     QVERIFY2(folder.create({"d:Sub"}), qPrintable(folder.error()));
     changeWorkingDirectory(folder.path());
-    const FolderList list;
-    QCOMPARE(list.Path(), folder.path());
+    const FolderTree list;
+    QCOMPARE(list.path(), folder.path());
     QCOMPARE(subfolderNames(list), QStringList{"Sub"});
 }
 
-void TestFolderList::cleansTheGivenPath()
+void TestFolderTree::cleansTheGivenPath()
 {
     TempFolder folder;
     QVERIFY2(folder.create({"d:Sub", "d:Sub/Inner"}), qPrintable(folder.error()));
     const QString sub = joinPath(folder.path(), QStringLiteral("Sub"));
-    QCOMPARE(FolderList(sub + QStringLiteral("/")).Path(), sub);
-    QCOMPARE(FolderList(sub + QStringLiteral("/Inner/..")).Path(), sub);
-    QCOMPARE(FolderList(folder.path() + QStringLiteral("//Sub/.")).Path(), sub);
+    QCOMPARE(FolderTree(sub + QStringLiteral("/")).path(), sub);
+    QCOMPARE(FolderTree(sub + QStringLiteral("/Inner/..")).path(), sub);
+    QCOMPARE(FolderTree(folder.path() + QStringLiteral("//Sub/.")).path(), sub);
     changeWorkingDirectory(folder.path());
-    QCOMPARE(FolderList(QStringLiteral("Sub")).Path(), sub);
-    QCOMPARE(FolderList(QStringLiteral("Sub")).List(0), joinPath(sub, QStringLiteral("Inner")));
+    QCOMPARE(FolderTree(QStringLiteral("Sub")).path(), sub);
+    QCOMPARE(FolderTree(QStringLiteral("Sub")).entry(0), joinPath(sub, QStringLiteral("Inner")));
 }
 
-void TestFolderList::keepsTheOldFolderWhenTheNewOneFails_data()
+void TestFolderTree::keepsTheOldFolderWhenTheNewOneFails_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("error");
@@ -181,7 +181,7 @@ void TestFolderList::keepsTheOldFolderWhenTheNewOneFails_data()
     QTest::newRow("unreadable folder") << QStringLiteral("Locked") << int(errors::PermissionDenied);
 }
 
-void TestFolderList::keepsTheOldFolderWhenTheNewOneFails()
+void TestFolderTree::keepsTheOldFolderWhenTheNewOneFails()
 {
     QFETCH(QString, target);
     QFETCH(int, error);
@@ -197,40 +197,40 @@ void TestFolderList::keepsTheOldFolderWhenTheNewOneFails()
     const QString path = target == QLatin1String("Locked") ? joinPath(locked.path(), target)
                                                            : joinPath(folder.path(), target);
 
-    FolderList list(folder.path());
+    FolderTree list(folder.path());
     const std::optional<RuntimeError> failure = errorOf([&] { list.setPath(path); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), error);
     QVERIFY2(failure->description().contains(path), qPrintable(failure->description()));
-    QCOMPARE(list.Path(), folder.path());
-    QCOMPARE(list.List(-1), folder.path());
+    QCOMPARE(list.path(), folder.path());
+    QCOMPARE(list.entry(-1), folder.path());
     QCOMPARE(subfolderNames(list), QStringList{"Sub"});
 }
 
-void TestFolderList::refreshOfARemovedFolderKeepsTheEntries()
+void TestFolderTree::refreshOfARemovedFolderKeepsTheEntries()
 {
     TempFolder folder;
     QVERIFY2(folder.create({"d:Gone", "d:Gone/Sub"}), qPrintable(folder.error()));
     const QString gone = joinPath(folder.path(), QStringLiteral("Gone"));
-    FolderList list(gone);
+    FolderTree list(gone);
     QVERIFY(::rmdir((folder.pathBytes() + "/Gone/Sub").constData()) == 0);
     QVERIFY(::rmdir((folder.pathBytes() + "/Gone").constData()) == 0);
 
-    const std::optional<RuntimeError> failure = errorOf([&] { list.Refresh(); });
+    const std::optional<RuntimeError> failure = errorOf([&] { list.refresh(); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), errors::PathNotFound);
-    QCOMPARE(list.Path(), gone);
+    QCOMPARE(list.path(), gone);
     QCOMPARE(subfolderNames(list), QStringList{"Sub"});
 }
 
-void TestFolderList::indexOutsideTheNumberingGives381()
+void TestFolderTree::indexOutsideTheNumberingGives381()
 {
     TempFolder folder;
     QVERIFY2(folder.create({"d:One", "d:Two"}), qPrintable(folder.error()));
-    const FolderList list(folder.path());
+    const FolderTree list(folder.path());
     for (const qint16 index :
          {qint16(2), qint16(32767), qint16(-list.ancestorCount() - 1), qint16(-32768)}) {
-        const std::optional<RuntimeError> failure = errorOf([&] { list.List(index); });
+        const std::optional<RuntimeError> failure = errorOf([&] { list.entry(index); });
         QVERIFY2(failure, qPrintable(QString::number(index)));
         QCOMPARE(failure->number(), errors::InvalidPropertyArrayIndex);
     }
@@ -238,27 +238,27 @@ void TestFolderList::indexOutsideTheNumberingGives381()
 
 // Real folders, to show the count itself and not a stand-in. 32768 empty folders take about a
 // second in memory (/dev/shm) and ten times that on a disk.
-void TestFolderList::moreSubfoldersThanACountHoldsGive6()
+void TestFolderTree::moreSubfoldersThanACountHoldsGive6()
 {
     const QString inMemory = QStringLiteral("/dev/shm");
     TempFolder folder(::access("/dev/shm", W_OK) == 0 ? inMemory : QString());
     QVERIFY(folder.isValid());
     for (int i = 0; i < 32767; ++i)
         QVERIFY(::mkdir((folder.pathBytes() + '/' + QByteArray::number(i)).constData(), 0755) == 0);
-    FolderList list(folder.path());
-    QCOMPARE(list.ListCount(), qint16(32767));
-    QCOMPARE(list.List(32766), joinPath(folder.path(), QStringLiteral("32766")));
+    FolderTree list(folder.path());
+    QCOMPARE(list.subfolderCount(), qint16(32767));
+    QCOMPARE(list.entry(32766), joinPath(folder.path(), QStringLiteral("32766")));
 
     QVERIFY(::mkdir((folder.pathBytes() + "/one-too-many").constData(), 0755) == 0);
-    list.Refresh();
-    const std::optional<RuntimeError> failure = errorOf([&] { list.ListCount(); });
+    list.refresh();
+    const std::optional<RuntimeError> failure = errorOf([&] { list.subfolderCount(); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), errors::Overflow);
 }
 
 // Started in a folder that only relative steps can reach: the list opens it, lists it, and
 // opens its subfolders; the plain files list too.
-void TestFolderList::opensAFolderDeeperThanAPath()
+void TestFolderTree::opensAFolderDeeperThanAPath()
 {
     TempFolder parent;
     QVERIFY2(parent.create({}), qPrintable(parent.error()));
@@ -268,12 +268,12 @@ void TestFolderList::opensAFolderDeeperThanAPath()
     QVERIFY(deep.makeFile("File.txt", "f"));
 
     QVERIFY_THROWS_NO_EXCEPTION(changeWorkingDirectory(deep.path()));
-    std::optional<FolderList> list;
+    std::optional<FolderTree> list;
     QVERIFY_THROWS_NO_EXCEPTION(list.emplace());
-    QCOMPARE(encodeName(list->Path()), deep.pathBytes());
+    QCOMPARE(encodeName(list->path()), deep.pathBytes());
     QCOMPARE(subfolderNames(*list), QStringList{"Inner"});
-    QVERIFY_THROWS_NO_EXCEPTION(list->setPath(list->List(0)));
-    QCOMPARE(list->ListCount(), qint16(0));
+    QVERIFY_THROWS_NO_EXCEPTION(list->setPath(list->entry(0)));
+    QCOMPARE(list->subfolderCount(), qint16(0));
     QCOMPARE(listFolder(deep.path(), EntryKind::PlainFile), std::vector<QString>{"File.txt"});
     // Climb out before the folders go, so that the working directory is never a removed one.
     QVERIFY_THROWS_NO_EXCEPTION(changeWorkingDirectory(m_savedWorkingDirectory));
@@ -281,7 +281,7 @@ void TestFolderList::opensAFolderDeeperThanAPath()
 
 // exFAT holds 255 UTF-16 units, up to 765 bytes; a name cut to d_name's declared 256 bytes
 // would name nothing, and opening it would fail with 76.
-void TestFolderList::listsAndOpensNamesOver256BytesOnExfat()
+void TestFolderTree::listsAndOpensNamesOver256BytesOnExfat()
 {
     const ExfatMount exfat;
     if (!exfat.isMounted())
@@ -293,7 +293,7 @@ void TestFolderList::listsAndOpensNamesOver256BytesOnExfat()
                             "f:" + longest + "/File=f"}),
              qPrintable(folder.error()));
 
-    FolderList list(folder.path());
+    FolderTree list(folder.path());
     QCOMPARE(subfolderNames(list), (QStringList{decodeName(longest), decodeName(longName)}));
     QVERIFY_THROWS_NO_EXCEPTION(list.setPath(joinPath(folder.path(), decodeName(longName))));
     QCOMPARE(subfolderNames(list), QStringList{"Inner"});
@@ -301,5 +301,5 @@ void TestFolderList::listsAndOpensNamesOver256BytesOnExfat()
              std::vector<QString>{"File"});
 }
 
-QTEST_APPLESS_MAIN(TestFolderList)
-#include "tst_folderlist.moc"
+QTEST_APPLESS_MAIN(TestFolderTree)
+#include "tst_foldertree.moc"

@@ -1,9 +1,9 @@
+#include "aboutwindow.h"
 #include "checkbox.h"
 #include "countingfilesystem.h"
-#include "dirlistbox.h"
-#include "filelistbox.h"
-#include "frmabout.h"
-#include "frmmain.h"
+#include "filelistview.h"
+#include "folderlistview.h"
+#include "mainwindow.h"
 #include "nativefilesystem.h"
 #include "optionbutton.h"
 #include "qsettingsstore.h"
@@ -31,8 +31,8 @@
 #include <memory>
 
 using namespace runtime::controls;
-using ui::frmAbout;
-using ui::frmMain;
+using ui::aboutWindow;
+using ui::mainWindow;
 
 namespace {
 
@@ -129,7 +129,7 @@ ui::RunProgress::Clock steppingClock(qint64 step)
 
 QProgressBar *progressIndicator(QWidget *window)
 {
-    return control<QProgressBar>(window, "prgProgress");
+    return control<QProgressBar>(window, "progressBar");
 }
 
 QString accessibleName(QWidget *widget)
@@ -157,8 +157,8 @@ void postKey(QWidget *widget, Qt::Key key)
 // What the user (or something on the user's behalf) does while a run is under way.
 void actDuringRun(const QString &action, QWidget *window)
 {
-    auto *setCase = control<QPushButton>(window, "Command1");
-    auto *autoClose = control<QCheckBox>(window, "chkResults");
+    auto *setCase = control<QPushButton>(window, "setCaseButton");
+    auto *autoClose = control<QCheckBox>(window, "autoCloseCheck");
     if (action == "queued click on Set Case")
         QMetaObject::invokeMethod(setCase, &QAbstractButton::click, Qt::QueuedConnection);
     else if (action == "mouse click on Set Case")
@@ -226,10 +226,11 @@ void pointDuringRun(QString click, QWidget *window)
                  "the indication covers the control");
         clickWindowAt(window, at, tap);
     } else if (click.startsWith("row ")) {
-        auto *dir1 = control<DirListBox>(window, "Dir1");
-        const QRect row = dir1->visualRect(dir1->model()->index(rowNamed(dir1, click.mid(4)), 0));
-        QVERIFY2(dir1->viewport()->rect().contains(row.center()), "the row is in view");
-        clickWindowAt(window, inWindow(dir1->viewport(), row.center()), tap);
+        auto *folderList = control<FolderListView>(window, "folderList");
+        const QRect row = folderList->visualRect(
+            folderList->model()->index(rowNamed(folderList, click.mid(4)), 0));
+        QVERIFY2(folderList->viewport()->rect().contains(row.center()), "the row is in view");
+        clickWindowAt(window, inWindow(folderList->viewport(), row.center()), tap);
     } else if (click == "About") {
         QMenuBar *menu = static_cast<QMainWindow *>(window)->menuBar();
         const QRect about = menu->actionGeometry(menu->actions().value(0));
@@ -251,13 +252,13 @@ int aboutWindowCount()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
     return int(std::count_if(windows.begin(), windows.end(), [](QWidget *w) {
-        return qobject_cast<ui::FrmAbout *>(w) != nullptr;
+        return qobject_cast<ui::AboutWindow *>(w) != nullptr;
     }));
 }
 
 } // namespace
 
-class TestFrmMain : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -327,7 +328,7 @@ private:
     RecordingMessages m_messages;
 };
 
-void TestFrmMain::init()
+void TestMainWindow::init()
 {
     m_startDirectory = QDir::currentPath();
     m_temp = std::make_unique<QTemporaryDir>();
@@ -348,13 +349,13 @@ void TestFrmMain::init()
     m_messages = RecordingMessages();
 }
 
-void TestFrmMain::cleanup()
+void TestMainWindow::cleanup()
 {
-    delete frmMain;
-    delete frmAbout;
+    delete mainWindow;
+    delete aboutWindow;
     letReleasedWindowsGo();
-    QVERIFY(!frmMain);
-    QVERIFY(!frmAbout);
+    QVERIFY(!mainWindow);
+    QVERIFY(!aboutWindow);
     QVERIFY(QDir::setCurrent(m_startDirectory));
     m_settings.reset();
     m_counting.reset();
@@ -362,82 +363,84 @@ void TestFrmMain::cleanup()
     m_temp.reset();
 }
 
-void TestFrmMain::open()
+void TestMainWindow::open()
 {
     ui::startProgram(*m_counting, *m_settings, m_messages);
-    QVERIFY(frmMain);
-    QVERIFY(QTest::qWaitForWindowExposed(frmMain));
-    frmMain->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frmMain));
+    QVERIFY(mainWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(mainWindow));
+    mainWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(mainWindow));
 }
 
 // Absent entries read back as "absent", which no option ever writes.
-QString TestFrmMain::storedText(const QString &key) const
+QString TestMainWindow::storedText(const QString &key) const
 {
     runtime::QSettingsStore fresh(m_settingsFolder);
-    const QString text = fresh.ReadSetting("Namesmith", "Options", key, qint16(-7));
+    const QString text = fresh.readSetting("Namesmith", "Options", key, qint16(-7));
     return text == "-7" ? QStringLiteral("absent") : text;
 }
 
-void TestFrmMain::store(const QString &key, const QString &text)
+void TestMainWindow::store(const QString &key, const QString &text)
 {
-    m_settings->WriteSetting("Namesmith", "Options", key, text);
+    m_settings->writeSetting("Namesmith", "Options", key, text);
 }
 
-void TestFrmMain::showAbout()
+void TestMainWindow::showAbout()
 {
-    QMenuBar *bar = frmMain->menuBar();
+    QMenuBar *bar = mainWindow->menuBar();
     QAction *about = bar->actions().value(0);
     QVERIFY(about);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(about).center());
-    QVERIFY(frmAbout);
-    QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
+    QVERIFY(aboutWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(aboutWindow));
 }
 
-void TestFrmMain::opensWithDesignValuesOnWorkingDirectory()
+void TestMainWindow::opensWithDesignValuesOnWorkingDirectory()
 {
     open();
-    QCOMPARE(frmMain->windowTitle(), QStringLiteral("    Namesmith"));
-    QCOMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
-    QVERIFY(!frmMain->windowIcon().isNull());
+    QCOMPARE(mainWindow->windowTitle(), QStringLiteral("    Namesmith"));
+    QCOMPARE(mainWindow->centralWidget()->size(), QSize(285, 210));
+    QVERIFY(!mainWindow->windowIcon().isNull());
 
-    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->text(), QStringLiteral("Files"));
-    QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->text(), QStringLiteral("Folders"));
-    QCOMPARE(control<CheckBox>(frmMain, "chkResults")->text(), QStringLiteral("Auto Close"));
-    QCOMPARE(control<OptionButton>(frmMain, "optLower")->text(), QStringLiteral("Lower Case"));
-    QCOMPARE(control<OptionButton>(frmMain, "optUpper")->text(), QStringLiteral("Upper Case"));
-    QCOMPARE(control<QPushButton>(frmMain, "Command1")->text(), QStringLiteral("Set Case"));
-    QCOMPARE(control<QPushButton>(frmMain, "cmdExit")->text(), QStringLiteral("E&xit"));
-    for (const char *name : {"Command1", "cmdExit"}) {
-        QVERIFY(!control<QPushButton>(frmMain, name)->isDefault());
-        QVERIFY(!control<QPushButton>(frmMain, name)->autoDefault());
+    QCOMPARE(control<CheckBox>(mainWindow, "filesCheck")->text(), QStringLiteral("Files"));
+    QCOMPARE(control<CheckBox>(mainWindow, "foldersCheck")->text(), QStringLiteral("Folders"));
+    QCOMPARE(control<CheckBox>(mainWindow, "autoCloseCheck")->text(), QStringLiteral("Auto Close"));
+    QCOMPARE(control<OptionButton>(mainWindow, "lowerCaseOption")->text(),
+             QStringLiteral("Lower Case"));
+    QCOMPARE(control<OptionButton>(mainWindow, "upperCaseOption")->text(),
+             QStringLiteral("Upper Case"));
+    QCOMPARE(control<QPushButton>(mainWindow, "setCaseButton")->text(), QStringLiteral("Set Case"));
+    QCOMPARE(control<QPushButton>(mainWindow, "exitButton")->text(), QStringLiteral("E&xit"));
+    for (const char *name : {"setCaseButton", "exitButton"}) {
+        QVERIFY(!control<QPushButton>(mainWindow, name)->isDefault());
+        QVERIFY(!control<QPushButton>(mainWindow, name)->autoDefault());
     }
 
     // Nothing stored: the design values.
-    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->Value(), qint16(1));
-    QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->Value(), qint16(1));
-    QCOMPARE(control<CheckBox>(frmMain, "chkResults")->Value(), qint16(0));
-    QVERIFY(control<OptionButton>(frmMain, "optLower")->Value());
-    QVERIFY(!control<OptionButton>(frmMain, "optUpper")->Value());
+    QCOMPARE(control<CheckBox>(mainWindow, "filesCheck")->value(), qint16(1));
+    QCOMPARE(control<CheckBox>(mainWindow, "foldersCheck")->value(), qint16(1));
+    QCOMPARE(control<CheckBox>(mainWindow, "autoCloseCheck")->value(), qint16(0));
+    QVERIFY(control<OptionButton>(mainWindow, "lowerCaseOption")->value());
+    QVERIFY(!control<OptionButton>(mainWindow, "upperCaseOption")->value());
     QVERIFY2(QDir(m_settingsFolder).isEmpty(), "nothing is written at start");
 
-    QCOMPARE(control<DirListBox>(frmMain, "Dir1")->Path(), m_work);
-    QCOMPARE(control<FileListBox>(frmMain, "File1")->Path(), m_work);
-    QCOMPARE(control<FileListBox>(frmMain, "File1")->names(),
+    QCOMPARE(control<FolderListView>(mainWindow, "folderList")->path(), m_work);
+    QCOMPARE(control<FileListView>(mainWindow, "fileList")->path(), m_work);
+    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names(),
              QStringList({"Other.Doc", "ReadMe.TXT"}));
-    QVERIFY(!control<DirListBox>(frmMain, "Dir1")->accessibleName().isEmpty());
-    QVERIFY(!control<FileListBox>(frmMain, "File1")->accessibleName().isEmpty());
+    QVERIFY(!control<FolderListView>(mainWindow, "folderList")->accessibleName().isEmpty());
+    QVERIFY(!control<FileListView>(mainWindow, "fileList")->accessibleName().isEmpty());
 }
 
 // Every control lies inside the client area, and every caption fits its control in the font
 // the platform gives it. The progress indication of long runs is there too, hidden.
-void TestFrmMain::layoutFitsTheClientArea()
+void TestMainWindow::layoutFitsTheClientArea()
 {
     open();
-    QWidget *client = frmMain->centralWidget();
+    QWidget *client = mainWindow->centralWidget();
     const QWidgetList controls = client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QCOMPARE(controls.size(), 10);
-    QVERIFY(!progressIndicator(frmMain)->isVisible());
+    QVERIFY(!progressIndicator(mainWindow)->isVisible());
     for (QWidget *a : controls) {
         QVERIFY2(client->rect().contains(a->geometry()), qPrintable(a->objectName()));
         if (auto *button = qobject_cast<QAbstractButton *>(a)) {
@@ -448,22 +451,22 @@ void TestFrmMain::layoutFitsTheClientArea()
     }
 }
 
-void TestFrmMain::controlsStandAtTheirDesignPlacesAtTheDesignSize()
+void TestMainWindow::controlsStandAtTheirDesignPlacesAtTheDesignSize()
 {
     open();
-    QCOMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
+    QCOMPARE(mainWindow->centralWidget()->size(), QSize(285, 210));
     const std::pair<const char *, QRect> design[] = {
-        {"Dir1", {16, 8, 121, 111}},        {"File1", {152, 8, 121, 110}},
-        {"chkFiles", {16, 128, 49, 17}},    {"chkFolders", {72, 128, 65, 17}},
-        {"chkResults", {160, 128, 97, 17}}, {"optLower", {16, 160, 105, 17}},
-        {"optUpper", {16, 176, 105, 17}},   {"Command1", {144, 168, 65, 25}},
-        {"cmdExit", {224, 168, 49, 25}},    {"prgProgress", {16, 160, 257, 33}},
+        {"folderList", {16, 8, 121, 111}},       {"fileList", {152, 8, 121, 110}},
+        {"filesCheck", {16, 128, 49, 17}},       {"foldersCheck", {72, 128, 65, 17}},
+        {"autoCloseCheck", {160, 128, 97, 17}},  {"lowerCaseOption", {16, 160, 105, 17}},
+        {"upperCaseOption", {16, 176, 105, 17}}, {"setCaseButton", {144, 168, 65, 25}},
+        {"exitButton", {224, 168, 49, 25}},      {"progressBar", {16, 160, 257, 33}},
     };
     for (const auto &[name, geometry] : design)
-        QCOMPARE(control<QWidget>(frmMain, name)->geometry(), geometry);
+        QCOMPARE(control<QWidget>(mainWindow, name)->geometry(), geometry);
 }
 
-void TestFrmMain::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data()
+void TestMainWindow::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data()
 {
     QTest::addColumn<QSize>("growth");
     QTest::newRow("wider and taller") << QSize(300, 200);
@@ -475,50 +478,56 @@ void TestFrmMain::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data()
 // The lists take the room; what lies below them keeps its distance to the bottom edge, the
 // buttons to the bottom right corner, "Auto Close" to the file list above it; the progress
 // indication still covers the option buttons and both buttons.
-void TestFrmMain::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges()
+void TestMainWindow::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges()
 {
     QFETCH(QSize, growth);
     open();
-    QWidget *client = frmMain->centralWidget();
-    const QStringList names = {"Dir1",     "File1",    "chkFiles", "chkFolders", "chkResults",
-                               "optLower", "optUpper", "Command1", "cmdExit",    "prgProgress"};
+    QWidget *client = mainWindow->centralWidget();
+    const QStringList names = {
+        "folderList",      "fileList",        "filesCheck",    "foldersCheck", "autoCloseCheck",
+        "lowerCaseOption", "upperCaseOption", "setCaseButton", "exitButton",   "progressBar"};
     QHash<QString, QRect> before;
     for (const QString &name : names)
-        before[name] = control<QWidget>(frmMain, qPrintable(name))->geometry();
+        before[name] = control<QWidget>(mainWindow, qPrintable(name))->geometry();
     const QSize designClient = client->size();
-    frmMain->resize(frmMain->size() + growth);
+    mainWindow->resize(mainWindow->size() + growth);
     QTRY_COMPARE(client->size(), designClient + growth);
-    const auto now = [&](const char *name) { return control<QWidget>(frmMain, name)->geometry(); };
+    const auto now = [&](const char *name) {
+        return control<QWidget>(mainWindow, name)->geometry();
+    };
     const auto fromBottom = [&](const QRect &r, int height) { return height - r.bottom(); };
     const auto fromRight = [&](const QRect &r, int width) { return width - r.right(); };
 
-    const QRect dir1 = now("Dir1");
-    const QRect file1 = now("File1");
-    QCOMPARE(dir1.topLeft(), before["Dir1"].topLeft());
-    QCOMPARE(file1.top(), before["File1"].top());
-    QCOMPARE(dir1.height(), before["Dir1"].height() + growth.height());
-    QCOMPARE(file1.height(), before["File1"].height() + growth.height());
-    QCOMPARE(dir1.width() + file1.width(),
-             before["Dir1"].width() + before["File1"].width() + growth.width());
-    QVERIFY(qAbs(dir1.width() - file1.width()) <= 1);
-    QCOMPARE(file1.left() - dir1.right(), before["File1"].left() - before["Dir1"].right());
-    QCOMPARE(fromRight(file1, client->width()), fromRight(before["File1"], designClient.width()));
+    const QRect folderList = now("folderList");
+    const QRect fileList = now("fileList");
+    QCOMPARE(folderList.topLeft(), before["folderList"].topLeft());
+    QCOMPARE(fileList.top(), before["fileList"].top());
+    QCOMPARE(folderList.height(), before["folderList"].height() + growth.height());
+    QCOMPARE(fileList.height(), before["fileList"].height() + growth.height());
+    QCOMPARE(folderList.width() + fileList.width(),
+             before["folderList"].width() + before["fileList"].width() + growth.width());
+    QVERIFY(qAbs(folderList.width() - fileList.width()) <= 1);
+    QCOMPARE(fileList.left() - folderList.right(),
+             before["fileList"].left() - before["folderList"].right());
+    QCOMPARE(fromRight(fileList, client->width()),
+             fromRight(before["fileList"], designClient.width()));
 
     for (const QString &name : names.mid(2)) {
         const QRect r = now(qPrintable(name));
         QCOMPARE(fromBottom(r, client->height()), fromBottom(before[name], designClient.height()));
-        if (name != "prgProgress")
+        if (name != "progressBar")
             QCOMPARE(r.size(), before[name].size());
     }
-    for (const char *name : {"chkFiles", "chkFolders", "optLower", "optUpper", "prgProgress"})
+    for (const char *name :
+         {"filesCheck", "foldersCheck", "lowerCaseOption", "upperCaseOption", "progressBar"})
         QCOMPARE(now(name).left(), before[name].left());
-    for (const char *name : {"Command1", "cmdExit", "prgProgress"})
+    for (const char *name : {"setCaseButton", "exitButton", "progressBar"})
         QCOMPARE(fromRight(now(name), client->width()),
                  fromRight(before[name], designClient.width()));
-    QCOMPARE(now("chkResults").left() - file1.left(),
-             before["chkResults"].left() - before["File1"].left());
-    for (const char *name : {"optLower", "optUpper", "Command1", "cmdExit"})
-        QVERIFY2(now("prgProgress").contains(now(name)), name);
+    QCOMPARE(now("autoCloseCheck").left() - fileList.left(),
+             before["autoCloseCheck"].left() - before["fileList"].left());
+    for (const char *name : {"lowerCaseOption", "upperCaseOption", "setCaseButton", "exitButton"})
+        QVERIFY2(now("progressBar").contains(now(name)), name);
     for (const QString &a : names.mid(0, 9)) {
         QVERIFY2(client->rect().contains(now(qPrintable(a))), qPrintable(a));
         for (const QString &b : names.mid(0, 9)) {
@@ -532,41 +541,42 @@ void TestFrmMain::enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges()
 }
 
 // Made smaller than their design, both windows stop at it.
-void TestFrmMain::windowsGoNoSmallerThanTheirDesign()
+void TestMainWindow::windowsGoNoSmallerThanTheirDesign()
 {
     open();
-    frmMain->resize(frmMain->size() + QSize(100, 100));
-    QTRY_COMPARE(frmMain->centralWidget()->size(), QSize(385, 310));
-    frmMain->resize(10, 10);
-    QTRY_COMPARE(frmMain->centralWidget()->size(), QSize(285, 210));
-    QCOMPARE(control<QWidget>(frmMain, "Dir1")->geometry(), QRect(16, 8, 121, 111));
-    QCOMPARE(control<QWidget>(frmMain, "cmdExit")->geometry(), QRect(224, 168, 49, 25));
+    mainWindow->resize(mainWindow->size() + QSize(100, 100));
+    QTRY_COMPARE(mainWindow->centralWidget()->size(), QSize(385, 310));
+    mainWindow->resize(10, 10);
+    QTRY_COMPARE(mainWindow->centralWidget()->size(), QSize(285, 210));
+    QCOMPARE(control<QWidget>(mainWindow, "folderList")->geometry(), QRect(16, 8, 121, 111));
+    QCOMPARE(control<QWidget>(mainWindow, "exitButton")->geometry(), QRect(224, 168, 49, 25));
 
     showAbout();
-    const QSize about = frmAbout->size();
+    const QSize about = aboutWindow->size();
     QVERIFY(about.width() >= 299 && about.height() >= 311);
-    frmAbout->resize(10, 10);
-    QCOMPARE(frmAbout->size(), about);
-    QVERIFY(frmAbout->minimumWidth() >= 299 && frmAbout->minimumHeight() >= 311);
+    aboutWindow->resize(10, 10);
+    QCOMPARE(aboutWindow->size(), about);
+    QVERIFY(aboutWindow->minimumWidth() >= 299 && aboutWindow->minimumHeight() >= 311);
 }
 
-void TestFrmMain::menuBarHoldsOnlyAbout()
+void TestMainWindow::menuBarHoldsOnlyAbout()
 {
     open();
-    const QList<QAction *> actions = frmMain->menuBar()->actions();
+    const QList<QAction *> actions = mainWindow->menuBar()->actions();
     QCOMPARE(actions.size(), 1);
     QCOMPARE(actions.first()->text(), QStringLiteral("About"));
-    QCOMPARE(actions.first()->objectName(), QStringLiteral("mnuAbout"));
+    QCOMPARE(actions.first()->objectName(), QStringLiteral("aboutAction"));
     QVERIFY2(!actions.first()->menu(), "About is an item, not a menu");
 }
 
-void TestFrmMain::focusOnSetCaseAndTabOrder()
+void TestMainWindow::focusOnSetCaseAndTabOrder()
 {
     open();
-    QCOMPARE(QApplication::focusWidget(), control<QWidget>(frmMain, "Command1"));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(mainWindow, "setCaseButton"));
 
-    const QStringList expected = {"Dir1",    "chkFiles", "chkFolders", "chkResults", "File1",
-                                  "cmdExit", "optLower", "optUpper",   "Command1"};
+    const QStringList expected = {"folderList",      "filesCheck",      "foldersCheck",
+                                  "autoCloseCheck",  "fileList",        "exitButton",
+                                  "lowerCaseOption", "upperCaseOption", "setCaseButton"};
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -575,7 +585,7 @@ void TestFrmMain::focusOnSetCaseAndTabOrder()
     QCOMPARE(visited, expected);
 }
 
-void TestFrmMain::storedOptionsAreRestoredAtLoad_data()
+void TestMainWindow::storedOptionsAreRestoredAtLoad_data()
 {
     QTest::addColumn<QStringList>("stored"); // key=text pairs
     QTest::addColumn<QList<qint16>>("checks");
@@ -588,7 +598,7 @@ void TestFrmMain::storedOptionsAreRestoredAtLoad_data()
         << QStringList{"Lower=False"} << QList<qint16>{1, 1, 0} << false << false;
 }
 
-void TestFrmMain::storedOptionsAreRestoredAtLoad()
+void TestMainWindow::storedOptionsAreRestoredAtLoad()
 {
     QFETCH(QStringList, stored);
     QFETCH(QList<qint16>, checks);
@@ -597,14 +607,14 @@ void TestFrmMain::storedOptionsAreRestoredAtLoad()
     for (const QString &entry : stored)
         store(entry.section('=', 0, 0), entry.section('=', 1));
     open();
-    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->Value(), checks[0]);
-    QCOMPARE(control<CheckBox>(frmMain, "chkFolders")->Value(), checks[1]);
-    QCOMPARE(control<CheckBox>(frmMain, "chkResults")->Value(), checks[2]);
-    QCOMPARE(control<OptionButton>(frmMain, "optLower")->Value(), lower);
-    QCOMPARE(control<OptionButton>(frmMain, "optUpper")->Value(), upper);
+    QCOMPARE(control<CheckBox>(mainWindow, "filesCheck")->value(), checks[0]);
+    QCOMPARE(control<CheckBox>(mainWindow, "foldersCheck")->value(), checks[1]);
+    QCOMPARE(control<CheckBox>(mainWindow, "autoCloseCheck")->value(), checks[2]);
+    QCOMPARE(control<OptionButton>(mainWindow, "lowerCaseOption")->value(), lower);
+    QCOMPARE(control<OptionButton>(mainWindow, "upperCaseOption")->value(), upper);
 }
 
-void TestFrmMain::setCaseRenamesAndListsShowNewNames_data()
+void TestMainWindow::setCaseRenamesAndListsShowNewNames_data()
 {
     QTest::addColumn<bool>("upper");
     QTest::addColumn<QStringList>("files");
@@ -615,69 +625,70 @@ void TestFrmMain::setCaseRenamesAndListsShowNewNames_data()
                                 << QStringList{"MIXEDCASE", "SUB"};
 }
 
-void TestFrmMain::setCaseRenamesAndListsShowNewNames()
+void TestMainWindow::setCaseRenamesAndListsShowNewNames()
 {
     QFETCH(bool, upper);
     QFETCH(QStringList, files);
     QFETCH(QStringList, folders);
     open();
     if (upper) {
-        auto *optUpper = control<OptionButton>(frmMain, "optUpper");
-        QTest::mouseClick(optUpper, Qt::LeftButton, {}, QPoint(8, optUpper->height() / 2));
+        auto *upperCaseOption = control<OptionButton>(mainWindow, "upperCaseOption");
+        QTest::mouseClick(upperCaseOption, Qt::LeftButton, {},
+                          QPoint(8, upperCaseOption->height() / 2));
     }
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QStringList onDisk = files + folders;
     onDisk.sort();
     QCOMPARE(namesOnDisk(m_work), onDisk);
     QCOMPARE(namesOnDisk(m_work + "/" + folders.last()), QStringList{"Inner.TXT"});
-    QCOMPARE(control<FileListBox>(frmMain, "File1")->names(), files);
-    const QStringList dir1 = shownNames(control<DirListBox>(frmMain, "Dir1"));
-    QCOMPARE(dir1.mid(dir1.size() - 2), folders);
+    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names(), files);
+    const QStringList folderList = shownNames(control<FolderListView>(mainWindow, "folderList"));
+    QCOMPARE(folderList.mid(folderList.size() - 2), folders);
     QVERIFY(m_messages.messages.empty());
-    QVERIFY2(frmMain && frmMain->isVisible(), "without Auto Close the window stays");
+    QVERIFY2(mainWindow && mainWindow->isVisible(), "without Auto Close the window stays");
 }
 
-void TestFrmMain::singleClickOpensSubfolderAndAncestor()
+void TestMainWindow::singleClickOpensSubfolderAndAncestor()
 {
     open();
-    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
-    auto *file1 = control<FileListBox>(frmMain, "File1");
-    const int workRow = int(shownNames(dir1).indexOf("Work"));
+    auto *folderList = control<FolderListView>(mainWindow, "folderList");
+    auto *fileList = control<FileListView>(mainWindow, "fileList");
+    const int workRow = int(shownNames(folderList).indexOf("Work"));
     QVERIFY(workRow > 0);
 
-    clickRow(dir1, workRow + 2); // MixedCase, Sub
-    QCOMPARE(dir1->Path(), m_work + "/Sub");
-    QCOMPARE(file1->Path(), m_work + "/Sub");
-    QCOMPARE(file1->names(), QStringList{"Inner.TXT"});
-    QCOMPARE(dir1->ListIndex(), qint16(-1));
+    clickRow(folderList, workRow + 2); // MixedCase, Sub
+    QCOMPARE(folderList->path(), m_work + "/Sub");
+    QCOMPARE(fileList->path(), m_work + "/Sub");
+    QCOMPARE(fileList->names(), QStringList{"Inner.TXT"});
+    QCOMPARE(folderList->highlightedIndex(), qint16(-1));
 
-    clickRow(dir1, workRow - 1); // the folder holding Work
+    clickRow(folderList, workRow - 1); // the folder holding Work
     const QString parent = QFileInfo(m_work).path();
-    QCOMPARE(dir1->Path(), parent);
-    QCOMPARE(file1->Path(), parent);
-    QVERIFY(shownNames(dir1).contains("settings"));
+    QCOMPARE(folderList->path(), parent);
+    QCOMPARE(fileList->path(), parent);
+    QVERIFY(shownNames(folderList).contains("settings"));
 
-    clickRow(dir1, workRow - 1); // the open folder itself stays open
-    QCOMPARE(dir1->Path(), parent);
+    clickRow(folderList, workRow - 1); // the open folder itself stays open
+    QCOMPARE(folderList->path(), parent);
     QVERIFY(m_messages.messages.empty());
 }
 
-void TestFrmMain::enterOpensTheHighlightedFolder()
+void TestMainWindow::enterOpensTheHighlightedFolder()
 {
     open();
-    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    auto *folderList = control<FolderListView>(mainWindow, "folderList");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), dir1);
-    QTest::keyClick(dir1, Qt::Key_Down);
-    QTest::keyClick(dir1, Qt::Key_Down);
-    QCOMPARE(dir1->Path(), m_work);
-    QTest::keyClick(dir1, Qt::Key_Return);
-    QCOMPARE(dir1->Path(), m_work + "/Sub");
-    QCOMPARE(control<FileListBox>(frmMain, "File1")->Path(), m_work + "/Sub");
+    QCOMPARE(QApplication::focusWidget(), folderList);
+    QTest::keyClick(folderList, Qt::Key_Down);
+    QTest::keyClick(folderList, Qt::Key_Down);
+    QCOMPARE(folderList->path(), m_work);
+    QTest::keyClick(folderList, Qt::Key_Return);
+    QCOMPARE(folderList->path(), m_work + "/Sub");
+    QCOMPARE(control<FileListView>(mainWindow, "fileList")->path(), m_work + "/Sub");
 }
 
-void TestFrmMain::everyWayOfClosingSavesTheOptions_data()
+void TestMainWindow::everyWayOfClosingSavesTheOptions_data()
 {
     QTest::addColumn<QString>("way");
     QTest::newRow("E&xit button") << "exit";
@@ -686,31 +697,32 @@ void TestFrmMain::everyWayOfClosingSavesTheOptions_data()
     QTest::newRow("Auto Close") << "auto close";
 }
 
-void TestFrmMain::everyWayOfClosingSavesTheOptions()
+void TestMainWindow::everyWayOfClosingSavesTheOptions()
 {
     QFETCH(QString, way);
     open();
-    QPointer<ui::FrmMain> window = frmMain;
+    QPointer<ui::MainWindow> window = mainWindow;
     // The user changes every option.
-    for (const char *name : {"chkFiles", "chkResults"}) {
-        auto *box = control<CheckBox>(frmMain, name);
+    for (const char *name : {"filesCheck", "autoCloseCheck"}) {
+        auto *box = control<CheckBox>(mainWindow, name);
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
     }
-    control<CheckBox>(frmMain, "chkFolders")->setValue(2);
-    auto *optUpper = control<OptionButton>(frmMain, "optUpper");
-    QTest::mouseClick(optUpper, Qt::LeftButton, {}, QPoint(8, optUpper->height() / 2));
+    control<CheckBox>(mainWindow, "foldersCheck")->setValue(2);
+    auto *upperCaseOption = control<OptionButton>(mainWindow, "upperCaseOption");
+    QTest::mouseClick(upperCaseOption, Qt::LeftButton, {},
+                      QPoint(8, upperCaseOption->height() / 2));
     QCOMPARE(storedText("Files"), QStringLiteral("absent"));
 
     if (way == "exit")
-        QTest::mouseClick(control<QPushButton>(frmMain, "cmdExit"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow, "exitButton"), Qt::LeftButton);
     else if (way == "alt-x") // an access key clicks its button after a short animation
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
     else if (way == "close box")
-        closeByWindowSystem(frmMain);
+        closeByWindowSystem(mainWindow);
     else
-        QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
-    QTRY_VERIFY2(!frmMain, "the closing sequence releases the main window");
+    QTRY_VERIFY2(!mainWindow, "the closing sequence releases the main window");
     QVERIFY(!anyWindowShown());
     letReleasedWindowsGo();
     QVERIFY(!window);
@@ -722,53 +734,53 @@ void TestFrmMain::everyWayOfClosingSavesTheOptions()
 }
 
 // A close asked for while the run waits on a message box is carried out after the run.
-void TestFrmMain::closeDuringRunWaitsForTheRun()
+void TestMainWindow::closeDuringRunWaitsForTheRun()
 {
     makeFile(m_work + "/readme.txt"); // ReadMe.TXT cannot take its lower-case name
     open();
-    QPointer<ui::FrmMain> window = frmMain;
+    QPointer<ui::MainWindow> window = mainWindow;
     bool shownDuringRun = false;
     m_messages.onMessage = [&] {
         closeByWindowSystem(window);
-        shownDuringRun = window && window->isVisible() && frmMain == window;
+        shownDuringRun = window && window->isVisible() && mainWindow == window;
     };
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QVERIFY2(shownDuringRun, "the close waited for the run");
     QCOMPARE(m_messages.messages.size(), size_t(1));
     QVERIFY2(namesOnDisk(m_work).contains("sub"), "the run went on after the message");
-    QTRY_VERIFY(!frmMain);
+    QTRY_VERIFY(!mainWindow);
     QVERIFY(!anyWindowShown());
     QCOMPARE(storedText("Lower"), QStringLiteral("True"));
 }
 
-void TestFrmMain::failedStepShowsItsMessageThroughTheService()
+void TestMainWindow::failedStepShowsItsMessageThroughTheService()
 {
     makeFile(m_work + "/readme.txt");
     open();
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_messages.messages.size(), size_t(1));
     QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error 58"));
     QCOMPARE(m_messages.messages[0].prompt, QStringLiteral("Namesmith will ignore the error."));
     QCOMPARE(m_messages.messages[0].buttons, 0);
     QVERIFY(namesOnDisk(m_work).contains("ReadMe.TXT"));
-    QVERIFY(frmMain && frmMain->isVisible());
+    QVERIFY(mainWindow && mainWindow->isVisible());
 }
 
 // The work of a run is linear: one rename per file and per subfolder, one enumeration, and one
 // re-read of each list at the end, also when the run is long enough to show its progress.
-void TestFrmMain::runRenamesEachItemOnceAndRereadsEachListOnce()
+void TestMainWindow::runRenamesEachItemOnceAndRereadsEachListOnce()
 {
     makeFiles(m_work, 3000, "Report %1.TXT");
     open();
-    frmMain->setProgressClock(steppingClock(100));
-    int dir1Rereads = 0;
-    int file1Rereads = 0;
-    connect(control<DirListBox>(frmMain, "Dir1")->model(), &QAbstractItemModel::modelReset,
-            [&] { ++dir1Rereads; });
-    connect(control<FileListBox>(frmMain, "File1")->model(), &QAbstractItemModel::modelReset,
-            [&] { ++file1Rereads; });
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    mainWindow->setProgressClock(steppingClock(100));
+    int folderListRereads = 0;
+    int fileListRereads = 0;
+    connect(control<FolderListView>(mainWindow, "folderList")->model(),
+            &QAbstractItemModel::modelReset, [&] { ++folderListRereads; });
+    connect(control<FileListView>(mainWindow, "fileList")->model(), &QAbstractItemModel::modelReset,
+            [&] { ++fileListRereads; });
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QStringList expected = {"ReadMe.TXT", "Other.Doc", m_work + "/MixedCase", m_work + "/Sub"};
     for (int i = 0; i < 3000; ++i)
@@ -778,14 +790,15 @@ void TestFrmMain::runRenamesEachItemOnceAndRereadsEachListOnce()
     renamed.sort();
     QCOMPARE(renamed, expected);
     QCOMPARE(m_counting->enumerations, 1);
-    QCOMPARE(dir1Rereads, 1);
-    QCOMPARE(file1Rereads, 1);
-    QCOMPARE(control<FileListBox>(frmMain, "File1")->names().size(), 3002);
-    QCOMPARE(control<FileListBox>(frmMain, "File1")->names().first(), QStringLiteral("other.doc"));
+    QCOMPARE(folderListRereads, 1);
+    QCOMPARE(fileListRereads, 1);
+    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names().size(), 3002);
+    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names().first(),
+             QStringLiteral("other.doc"));
     QVERIFY(m_messages.messages.empty());
 }
 
-void TestFrmMain::inputDuringRunTakesEffectAfterIt_data()
+void TestMainWindow::inputDuringRunTakesEffectAfterIt_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("effect");
@@ -813,15 +826,15 @@ void TestFrmMain::inputDuringRunTakesEffectAfterIt_data()
 // delivered during the run unless the window holds it back. Each action is made early in a
 // long run; at the run's last step (the file list's re-read) none of it has had an effect,
 // and afterwards it has.
-void TestFrmMain::inputDuringRunTakesEffectAfterIt()
+void TestMainWindow::inputDuringRunTakesEffectAfterIt()
 {
     QFETCH(QString, action);
     QFETCH(QString, effect);
     makeFiles(m_work, 60, "Item %1.TXT");
     open();
-    frmMain->setProgressClock(steppingClock(100));
-    QPointer<ui::FrmMain> window = frmMain;
-    auto *autoClose = control<CheckBox>(frmMain, "chkResults");
+    mainWindow->setProgressClock(steppingClock(100));
+    QPointer<ui::MainWindow> window = mainWindow;
+    auto *autoClose = control<CheckBox>(mainWindow, "autoCloseCheck");
 
     QObject probe;
     bool acted = false;
@@ -843,18 +856,19 @@ void TestFrmMain::inputDuringRunTakesEffectAfterIt()
         qint16 autoClose = -1;
         QString focus;
     } atRunEnd;
-    connect(control<FileListBox>(frmMain, "File1")->model(), &QAbstractItemModel::modelReset, [&] {
-        if (atRunEnd.seen)
-            return;
-        atRunEnd = {true,
-                    window && window->isVisible() && frmMain == window,
-                    progressIndicator(window)->isVisible(),
-                    m_counting->enumerations,
-                    autoClose->Value(),
-                    QApplication::focusWidget()->objectName()};
-    });
+    connect(control<FileListView>(mainWindow, "fileList")->model(), &QAbstractItemModel::modelReset,
+            [&] {
+                if (atRunEnd.seen)
+                    return;
+                atRunEnd = {true,
+                            window && window->isVisible() && mainWindow == window,
+                            progressIndicator(window)->isVisible(),
+                            m_counting->enumerations,
+                            autoClose->value(),
+                            QApplication::focusWidget()->objectName()};
+            });
 
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QVERIFY(acted);
     QVERIFY2(eventLoopRan, "the run let the event loop run after the action");
@@ -863,7 +877,7 @@ void TestFrmMain::inputDuringRunTakesEffectAfterIt()
     QVERIFY2(atRunEnd.shown, "the window was still open at the run's last step");
     QCOMPARE(atRunEnd.enumerations, 1);
     QCOMPARE(atRunEnd.autoClose, qint16(0));
-    QCOMPARE(atRunEnd.focus, QStringLiteral("Command1"));
+    QCOMPARE(atRunEnd.focus, QStringLiteral("setCaseButton"));
     QCOMPARE(m_counting->renamed.size(), 64);
     QVERIFY(m_messages.messages.empty());
 
@@ -872,19 +886,19 @@ void TestFrmMain::inputDuringRunTakesEffectAfterIt()
         QCOMPARE(m_counting->renamed.size(), 128);
         QVERIFY(window && window->isVisible());
     } else if (effect == "focus on the folder list") {
-        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Dir1"));
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("folderList"));
     } else if (effect == "Auto Close checked") {
-        QTRY_COMPARE(autoClose->Value(), qint16(1));
+        QTRY_COMPARE(autoClose->value(), qint16(1));
         QVERIFY2(window && window->isVisible(), "the run did not see Auto Close checked");
     } else {
-        QTRY_VERIFY(!frmMain);
+        QTRY_VERIFY(!mainWindow);
         QVERIFY(!anyWindowShown());
         QCOMPARE(storedText("Files"), QStringLiteral("1"));
     }
     QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
 }
 
-void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt_data()
+void TestMainWindow::pointerInputDuringRunActsOnWhatItPointedAt_data()
 {
     QTest::addColumn<bool>("upperRun");
     QTest::addColumn<bool>("listAtItsEnd"); // the folder list scrolled to its end before the run
@@ -896,33 +910,34 @@ void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt_data()
     QTest::addColumn<bool>("aboutShown");
 
     QTest::newRow("two clicks on the indication became Lower Case and a run back")
-        << true << false << 10 << QStringList{"bar over optLower", "bar over Command1"} << "." << 1
-        << true << false;
+        << true << false << 10 << QStringList{"bar over lowerCaseOption", "bar over setCaseButton"}
+        << "." << 1 << true << false;
     QTest::newRow("a click on the indication over Exit, then About: Exit closed the window")
-        << false << false << 10 << QStringList{"bar over cmdExit", "About"} << "." << 1 << false
+        << false << false << 10 << QStringList{"bar over exitButton", "About"} << "." << 1 << false
         << true;
     QTest::newRow("a folder row, replayed after the re-read had re-scrolled, opened another")
         << false << true << 10 << QStringList{"row dir38"} << "dir38" << 1 << false << false;
     QTest::newRow("a folder row and the indication opened a folder and ran Set Case there")
-        << false << false << 10 << QStringList{"row dir01", "bar over Command1"} << "dir01" << 1
-        << false << false;
+        << false << false << 10 << QStringList{"row dir01", "bar over setCaseButton"} << "dir01"
+        << 1 << false << false;
     QTest::newRow("a folder the run renamed: nothing opens")
         << true << false << 10 << QStringList{"row dir01"} << "." << 1 << true << false;
     QTest::newRow("taps on the indication over Lower Case and Set Case: nothing")
-        << true << false << 10 << QStringList{"tap bar over optLower", "tap bar over Command1"}
-        << "." << 1 << true << false;
+        << true << false << 10
+        << QStringList{"tap bar over lowerCaseOption", "tap bar over setCaseButton"} << "." << 1
+        << true << false;
     QTest::newRow("a tap on a folder row opens that folder")
         << false << true << 10 << QStringList{"tap row dir38"} << "dir38" << 1 << false << false;
     QTest::newRow("a tap on a control the indication does not cover yet")
-        << false << false << 1 << QStringList{"tap optUpper"} << "." << 1 << true << false;
+        << false << false << 1 << QStringList{"tap upperCaseOption"} << "." << 1 << true << false;
     QTest::newRow("a control the indication does not cover yet takes the click")
-        << false << false << 1 << QStringList{"optUpper"} << "." << 1 << true << false;
+        << false << false << 1 << QStringList{"upperCaseOption"} << "." << 1 << true << false;
 }
 
 // Clicks made during a long run come, as the window system sends them, to the window at a
 // position. After the run the progress indication has gone and the folder list has been
 // re-read, so what lies at that position then is not what the user pointed at.
-void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt()
+void TestMainWindow::pointerInputDuringRunActsOnWhatItPointedAt()
 {
     QFETCH(bool, upperRun);
     QFETCH(bool, listAtItsEnd);
@@ -938,31 +953,31 @@ void TestFrmMain::pointerInputDuringRunActsOnWhatItPointedAt()
     if (upperRun)
         store("Upper", "True");
     open();
-    QPointer<ui::FrmMain> window = frmMain;
-    frmMain->setProgressClock(steppingClock(100));
-    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
+    QPointer<ui::MainWindow> window = mainWindow;
+    mainWindow->setProgressClock(steppingClock(100));
+    auto *folderList = control<FolderListView>(mainWindow, "folderList");
     if (listAtItsEnd)
-        dir1->scrollToBottom();
+        folderList->scrollToBottom();
     m_counting->onRename = [&](qsizetype renames) {
         if (renames == atRename && m_counting->enumerations == 1) {
             for (const QString &click : clicks)
                 pointDuringRun(click, window);
         }
     };
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QVERIFY(m_counting->renamed.size() >= 64);
     letHeldInputPlayOut();
 
     QVERIFY2(window && window->isVisible(), "the main window is still open");
-    QCOMPARE(dir1->Path(), QDir::cleanPath(m_work + "/" + openFolder));
+    QCOMPARE(folderList->path(), QDir::cleanPath(m_work + "/" + openFolder));
     QCOMPARE(m_counting->enumerations, runs);
-    QCOMPARE(control<OptionButton>(frmMain, "optUpper")->Value(), upperSelected);
-    QCOMPARE(control<OptionButton>(frmMain, "optLower")->Value(), !upperSelected);
-    QCOMPARE(frmAbout && frmAbout->isVisible(), aboutShown);
+    QCOMPARE(control<OptionButton>(mainWindow, "upperCaseOption")->value(), upperSelected);
+    QCOMPARE(control<OptionButton>(mainWindow, "lowerCaseOption")->value(), !upperSelected);
+    QCOMPARE(aboutWindow && aboutWindow->isVisible(), aboutShown);
     QVERIFY(m_messages.messages.empty());
 }
 
-void TestFrmMain::keysDuringRunGoWhereTheFocusGoes_data()
+void TestMainWindow::keysDuringRunGoWhereTheFocusGoes_data()
 {
     QTest::addColumn<QList<int>>("keys"); // typed to the window, with Set Case focused
     QTest::addColumn<int>("modifiers");
@@ -976,15 +991,15 @@ void TestFrmMain::keysDuringRunGoWhereTheFocusGoes_data()
 
 // Keys come to the window and go to its focus, as the keys before them have moved it; they
 // are not tied to what lies under the pointer.
-void TestFrmMain::keysDuringRunGoWhereTheFocusGoes()
+void TestMainWindow::keysDuringRunGoWhereTheFocusGoes()
 {
     QFETCH(QList<int>, keys);
     QFETCH(int, modifiers);
     QFETCH(QString, effect);
     makeFiles(m_work, 60, "Item %1.TXT");
     open();
-    QPointer<ui::FrmMain> window = frmMain;
-    frmMain->setProgressClock(steppingClock(100));
+    QPointer<ui::MainWindow> window = mainWindow;
+    mainWindow->setProgressClock(steppingClock(100));
     m_counting->onRename = [&](qsizetype renames) {
         if (renames != 10 || m_counting->enumerations != 1)
             return;
@@ -992,25 +1007,25 @@ void TestFrmMain::keysDuringRunGoWhereTheFocusGoes()
         for (int key : keys)
             QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     };
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_counting->renamed.size(), 64);
     QVERIFY2(window && window->isVisible(), "nothing took effect during the run");
     letHeldInputPlayOut();
 
     if (effect == "closed") {
-        QVERIFY(!frmMain);
+        QVERIFY(!mainWindow);
         QVERIFY(!anyWindowShown());
         return;
     }
     QVERIFY(window && window->isVisible());
     QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
     if (effect == "focus on the folder list") {
-        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Dir1"));
-        QCOMPARE(control<DirListBox>(frmMain, "Dir1")->Path(), m_work);
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("folderList"));
+        QCOMPARE(control<FolderListView>(mainWindow, "folderList")->path(), m_work);
     }
 }
 
-void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem_data()
+void TestMainWindow::progressShowsOnlyOnLongRunsAndCountsEveryItem_data()
 {
     QTest::addColumn<qint64>("clockStep"); // milliseconds per reading of the clock
     QTest::addColumn<int>("filesAddedLater");
@@ -1026,7 +1041,7 @@ void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem_data()
                                                          << "49 of 49";
 }
 
-void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem()
+void TestMainWindow::progressShowsOnlyOnLongRunsAndCountsEveryItem()
 {
     QFETCH(qint64, clockStep);
     QFETCH(int, filesAddedLater);
@@ -1036,8 +1051,8 @@ void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem()
     makeFiles(m_work, 40, "Item %1.TXT");
     open();
     makeFiles(m_work, filesAddedLater, "Later %1.TXT");
-    frmMain->setProgressClock(steppingClock(clockStep));
-    QProgressBar *indicator = progressIndicator(frmMain);
+    mainWindow->setProgressClock(steppingClock(clockStep));
+    QProgressBar *indicator = progressIndicator(mainWindow);
     bool everShown = false;
     QString textHalfway;
     m_counting->onRename = [&](qsizetype renames) {
@@ -1045,7 +1060,7 @@ void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem()
         if (renames == 20 && indicator->isVisible())
             textHalfway = indicator->text();
     };
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QCOMPARE(everShown, shown);
     QCOMPARE(textHalfway, halfway);
@@ -1056,7 +1071,7 @@ void TestFrmMain::progressShowsOnlyOnLongRunsAndCountsEveryItem()
 
 // Each failed rename gets its own message box, in the order of the failures, while the
 // progress indication stays up.
-void TestFrmMain::failedStepsShowOneMessageEachInOrderBesideTheProgress()
+void TestMainWindow::failedStepsShowOneMessageEachInOrderBesideTheProgress()
 {
     for (const char *name : {"A.TXT", "a.txt", "B.TXT", "b.txt", "C.TXT", "c.txt"})
         makeFile(m_work + "/" + name);
@@ -1064,15 +1079,15 @@ void TestFrmMain::failedStepsShowOneMessageEachInOrderBesideTheProgress()
     makeFolder(m_work + "/taken");
     const QStringList failing = {"A.TXT", "B.TXT", "C.TXT", m_work + "/TAKEN"};
     open();
-    frmMain->setProgressClock(steppingClock(1000));
-    QProgressBar *indicator = progressIndicator(frmMain);
+    mainWindow->setProgressClock(steppingClock(1000));
+    QProgressBar *indicator = progressIndicator(mainWindow);
     QStringList failedAtMessage;
     bool indicatorBesideEveryMessage = true;
     m_messages.onMessage = [&] {
         failedAtMessage << m_counting->renamed.last();
         indicatorBesideEveryMessage = indicatorBesideEveryMessage && indicator->isVisible();
     };
-    QTest::mouseClick(control<QPushButton>(frmMain, "Command1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QStringList expected;
     for (const QString &name : m_counting->renamed) {
@@ -1091,31 +1106,36 @@ void TestFrmMain::failedStepsShowOneMessageEachInOrderBesideTheProgress()
     QCOMPARE(indicator->text(), QStringLiteral("12 of 12"));
 }
 
-void TestFrmMain::everyControlHasItsAccessibleName_data()
+void TestMainWindow::everyControlHasItsAccessibleName_data()
 {
     QTest::addColumn<bool>("about");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
     const std::pair<const char *, const char *> main[] = {
-        {"Dir1", "Folder list"},      {"File1", "File list"},
-        {"chkFiles", "Files"},        {"chkFolders", "Folders"},
-        {"chkResults", "Auto Close"}, {"optLower", "Lower Case"},
-        {"optUpper", "Upper Case"},   {"Command1", "Set Case"},
-        {"cmdExit", "Exit"},          {"prgProgress", "Set Case progress"},
+        {"folderList", "Folder list"},
+        {"fileList", "File list"},
+        {"filesCheck", "Files"},
+        {"foldersCheck", "Folders"},
+        {"autoCloseCheck", "Auto Close"},
+        {"lowerCaseOption", "Lower Case"},
+        {"upperCaseOption", "Upper Case"},
+        {"setCaseButton", "Set Case"},
+        {"exitButton", "Exit"},
+        {"progressBar", "Set Case progress"},
     };
     for (const auto &[control, name] : main)
         QTest::addRow("main %s", control) << false << control << name;
-    QTest::newRow("about Label2") << true << "Label2"
-                                  << "Namesmith";
-    QTest::newRow("about Label3") << true << "Label3"
-                                  << "Version 1.0.15";
-    QTest::newRow("about Label1") << true << "Label1" << ui::aboutUsageText();
-    QTest::newRow("about Command1") << true << "Command1"
-                                    << "OK";
+    QTest::newRow("about product label") << true << "productLabel"
+                                         << "Namesmith";
+    QTest::newRow("about version label") << true << "versionLabel"
+                                         << "Version 1.0.15";
+    QTest::newRow("about usage label") << true << "usageLabel" << ui::aboutUsageText();
+    QTest::newRow("about OK button") << true << "okButton"
+                                     << "OK";
 }
 
 // What a screen reader is told, read through the accessibility interface Qt gives it.
-void TestFrmMain::everyControlHasItsAccessibleName()
+void TestMainWindow::everyControlHasItsAccessibleName()
 {
     QFETCH(bool, about);
     QFETCH(QString, control);
@@ -1123,34 +1143,34 @@ void TestFrmMain::everyControlHasItsAccessibleName()
     open();
     if (about)
         showAbout();
-    QWidget *window = about ? static_cast<QWidget *>(frmAbout) : frmMain;
+    QWidget *window = about ? static_cast<QWidget *>(aboutWindow) : mainWindow;
     QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
     QCOMPARE(accessibleName(window),
              about ? QStringLiteral("About Namesmith") : QStringLiteral("    Namesmith"));
     // No control is left out of the table.
-    const QWidget *parent = about ? window : frmMain->centralWidget();
+    const QWidget *parent = about ? window : mainWindow->centralWidget();
     for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(!accessibleName(child).trimmed().isEmpty(), qPrintable(child->objectName()));
 }
 
-void TestFrmMain::listsDescribeTheFolderTheyList()
+void TestMainWindow::listsDescribeTheFolderTheyList()
 {
     open();
-    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
-    auto *file1 = control<FileListBox>(frmMain, "File1");
+    auto *folderList = control<FolderListView>(mainWindow, "folderList");
+    auto *fileList = control<FileListView>(mainWindow, "fileList");
     const auto description = [](QWidget *widget) {
         return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
     };
-    QVERIFY(description(dir1).contains(QDir::toNativeSeparators(m_work)));
-    QCOMPARE(description(file1), "Files in " + QDir::toNativeSeparators(m_work));
-    clickRow(dir1, int(shownNames(dir1).indexOf("Sub")));
-    QVERIFY(description(dir1).contains(QDir::toNativeSeparators(m_work + "/Sub")));
-    QCOMPARE(description(file1), "Files in " + QDir::toNativeSeparators(m_work + "/Sub"));
+    QVERIFY(description(folderList).contains(QDir::toNativeSeparators(m_work)));
+    QCOMPARE(description(fileList), "Files in " + QDir::toNativeSeparators(m_work));
+    clickRow(folderList, int(shownNames(folderList).indexOf("Sub")));
+    QVERIFY(description(folderList).contains(QDir::toNativeSeparators(m_work + "/Sub")));
+    QCOMPARE(description(fileList), "Files in " + QDir::toNativeSeparators(m_work + "/Sub"));
 }
 
 // Tab, Space and Enter reach everything: the options, the run, the menu's About item and the
 // About window's OK.
-void TestFrmMain::keyboardAloneRunsSetCaseAndOpensAbout()
+void TestMainWindow::keyboardAloneRunsSetCaseAndOpensAbout()
 {
     open();
     const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -1158,46 +1178,46 @@ void TestFrmMain::keyboardAloneRunsSetCaseAndOpensAbout()
     };
     press(Qt::Key_Tab); // folder list
     press(Qt::Key_Tab); // Files
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("chkFiles"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("filesCheck"));
     press(Qt::Key_Space);
-    QCOMPARE(control<CheckBox>(frmMain, "chkFiles")->Value(), qint16(0));
+    QCOMPARE(control<CheckBox>(mainWindow, "filesCheck")->value(), qint16(0));
     for (int i = 0; i < 6; ++i) // Folders, Auto Close, file list, E&xit, Lower Case, Upper Case
         press(Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("optUpper"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("upperCaseOption"));
     press(Qt::Key_Space);
-    QVERIFY(control<OptionButton>(frmMain, "optUpper")->Value());
-    QVERIFY(!control<OptionButton>(frmMain, "optLower")->Value());
+    QVERIFY(control<OptionButton>(mainWindow, "upperCaseOption")->value());
+    QVERIFY(!control<OptionButton>(mainWindow, "lowerCaseOption")->value());
     press(Qt::Key_Tab); // back to Set Case
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command1"));
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("setCaseButton"));
     press(Qt::Key_Space);
     QCOMPARE(namesOnDisk(m_work), QStringList({"MIXEDCASE", "Other.Doc", "ReadMe.TXT", "SUB"}));
 
     press(Qt::Key_Alt);
-    QTest::keyClick(frmMain->menuBar(), Qt::Key_Return);
-    QVERIFY(frmAbout);
-    QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
-    frmAbout->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frmAbout));
-    QCOMPARE(QApplication::focusWidget(), control<QWidget>(frmAbout, "Command1"));
+    QTest::keyClick(mainWindow->menuBar(), Qt::Key_Return);
+    QVERIFY(aboutWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(aboutWindow));
+    aboutWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(aboutWindow));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(aboutWindow, "okButton"));
     press(Qt::Key_Space);
-    QVERIFY(!frmAbout->isVisible());
-    QVERIFY(frmMain->isVisible());
+    QVERIFY(!aboutWindow->isVisible());
+    QVERIFY(mainWindow->isVisible());
 }
 
 // The two pixel images at their own sizes, the drawing at every other, also at the screen's
 // scale: nothing is a blown-up 32-pixel image on a high-DPI screen.
-void TestFrmMain::iconIsSharpAtEverySize()
+void TestMainWindow::iconIsSharpAtEverySize()
 {
     open();
-    const QIcon icon = frmMain->windowIcon();
+    const QIcon icon = mainWindow->windowIcon();
     for (int size : {16, 32}) {
         const QImage own = QImage(QString(":/icons/namesmith-%1.png").arg(size))
                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QCOMPARE(icon.pixmap(QSize(size, size), 1.0).toImage().convertToFormat(own.format()), own);
     }
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2")
-        QCOMPARE(frmMain->devicePixelRatio(), 2.0);
-    const qreal ratio = frmMain->devicePixelRatio();
+        QCOMPARE(mainWindow->devicePixelRatio(), 2.0);
+    const qreal ratio = mainWindow->devicePixelRatio();
     for (const QSize &logical : {QSize(32, 32), QSize(48, 48)}) {
         const QSize pixels = (QSizeF(logical) * ratio).toSize();
         QImageReader reader(":/icons/namesmith.svg");
@@ -1221,49 +1241,49 @@ void TestFrmMain::iconIsSharpAtEverySize()
     }
 }
 
-void TestFrmMain::aboutTwiceShowsOneWindow()
+void TestMainWindow::aboutTwiceShowsOneWindow()
 {
     open();
     showAbout();
-    QPointer<ui::FrmAbout> first = frmAbout;
+    QPointer<ui::AboutWindow> first = aboutWindow;
     showAbout();
-    QCOMPARE(frmAbout, first.data());
+    QCOMPARE(aboutWindow, first.data());
     QCOMPARE(aboutWindowCount(), 1);
-    QVERIFY(frmAbout->isVisible());
-    QVERIFY2(!frmAbout->parentWidget(), "the About window has no owner");
-    QVERIFY(frmMain->isVisible());
+    QVERIFY(aboutWindow->isVisible());
+    QVERIFY2(!aboutWindow->parentWidget(), "the About window has no owner");
+    QVERIFY(mainWindow->isVisible());
 }
 
 // A tap on Alt puts the focus in the menu bar, and Enter chooses its item.
-void TestFrmMain::aboutIsReachableByKeyboard()
+void TestMainWindow::aboutIsReachableByKeyboard()
 {
     open();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Alt);
-    QTest::keyClick(frmMain->menuBar(), Qt::Key_Return);
-    QVERIFY(frmAbout);
-    QVERIFY(QTest::qWaitForWindowExposed(frmAbout));
+    QTest::keyClick(mainWindow->menuBar(), Qt::Key_Return);
+    QVERIFY(aboutWindow);
+    QVERIFY(QTest::qWaitForWindowExposed(aboutWindow));
     QCOMPARE(aboutWindowCount(), 1);
 }
 
-void TestFrmMain::aboutWindowTexts()
+void TestMainWindow::aboutWindowTexts()
 {
     open();
     showAbout();
-    QCOMPARE(frmAbout->windowTitle(), QStringLiteral("About Namesmith"));
-    QVERIFY2(frmAbout->windowIcon().isNull(), "the About window has no icon of its own");
-    QCOMPARE(control<QLabel>(frmAbout, "Label2")->text(), QStringLiteral("Namesmith"));
-    QCOMPARE(control<QLabel>(frmAbout, "Label3")->text(), QStringLiteral("1.0.15"));
-    QCOMPARE(control<QPushButton>(frmAbout, "Command1")->text(), QStringLiteral("OK"));
-    QCOMPARE(QApplication::focusWidget() == frmAbout->focusWidget(), true);
-    QCOMPARE(frmAbout->focusWidget(), control<QWidget>(frmAbout, "Command1"));
-    for (const char *name : {"Label2", "Label3"}) {
-        const QFont font = control<QLabel>(frmAbout, name)->font();
+    QCOMPARE(aboutWindow->windowTitle(), QStringLiteral("About Namesmith"));
+    QVERIFY2(aboutWindow->windowIcon().isNull(), "the About window has no icon of its own");
+    QCOMPARE(control<QLabel>(aboutWindow, "productLabel")->text(), QStringLiteral("Namesmith"));
+    QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), QStringLiteral("1.0.15"));
+    QCOMPARE(control<QPushButton>(aboutWindow, "okButton")->text(), QStringLiteral("OK"));
+    QCOMPARE(QApplication::focusWidget() == aboutWindow->focusWidget(), true);
+    QCOMPARE(aboutWindow->focusWidget(), control<QWidget>(aboutWindow, "okButton"));
+    for (const char *name : {"productLabel", "versionLabel"}) {
+        const QFont font = control<QLabel>(aboutWindow, name)->font();
         QCOMPARE(font.pointSize(), 12);
         QCOMPARE(font.weight(), QFont::Bold);
         QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
     }
 
-    const QString usage = control<QLabel>(frmAbout, "Label1")->text();
+    const QString usage = control<QLabel>(aboutWindow, "usageLabel")->text();
     QVERIFY(usage.contains(
         "To use Namesmith, simply select the type of conversion to be made, select the type of "
         "item to be converted (files/folders) and select the directory in which all "
@@ -1276,14 +1296,14 @@ void TestFrmMain::aboutWindowTexts()
 
 // Whatever font the platform gives, every label holds its text, nothing overlaps, and all
 // lies inside the window; where the fonts fit the design, the window has its designed size.
-void TestFrmMain::aboutWindowClipsNoText()
+void TestMainWindow::aboutWindowClipsNoText()
 {
     open();
     showAbout();
-    const QList<QWidget *> controls = frmAbout->findChildren<QWidget *>();
+    const QList<QWidget *> controls = aboutWindow->findChildren<QWidget *>();
     QCOMPARE(controls.size(), 4);
     for (QWidget *a : controls) {
-        QVERIFY2(frmAbout->rect().contains(a->geometry()), qPrintable(a->objectName()));
+        QVERIFY2(aboutWindow->rect().contains(a->geometry()), qPrintable(a->objectName()));
         if (auto *label = qobject_cast<QLabel *>(a)) {
             const QFontMetrics metrics(label->font());
             for (const QString &word : label->text().split(' ', Qt::SkipEmptyParts)) {
@@ -1294,60 +1314,60 @@ void TestFrmMain::aboutWindowClipsNoText()
                      qPrintable(label->objectName() + " clips its last lines"));
         }
     }
-    const QRect name = control<QLabel>(frmAbout, "Label2")->geometry();
-    const QRect version = control<QLabel>(frmAbout, "Label3")->geometry();
-    const QRect usage = control<QLabel>(frmAbout, "Label1")->geometry();
+    const QRect name = control<QLabel>(aboutWindow, "productLabel")->geometry();
+    const QRect version = control<QLabel>(aboutWindow, "versionLabel")->geometry();
+    const QRect usage = control<QLabel>(aboutWindow, "usageLabel")->geometry();
     QVERIFY(!name.intersects(version));
     QVERIFY(version.left() > name.right());
     QVERIFY(!name.intersects(usage) && !version.intersects(usage));
-    QVERIFY(frmAbout->width() >= 299 && frmAbout->height() >= 311);
+    QVERIFY(aboutWindow->width() >= 299 && aboutWindow->height() >= 311);
 }
 
-void TestFrmMain::closingAboutLeavesMainWorkingAndReloads_data()
+void TestMainWindow::closingAboutLeavesMainWorkingAndReloads_data()
 {
     QTest::addColumn<bool>("byCloseBox");
     QTest::newRow("OK") << false;
     QTest::newRow("close box") << true;
 }
 
-void TestFrmMain::closingAboutLeavesMainWorkingAndReloads()
+void TestMainWindow::closingAboutLeavesMainWorkingAndReloads()
 {
     QFETCH(bool, byCloseBox);
     open();
     showAbout();
-    QPointer<ui::FrmAbout> about = frmAbout;
+    QPointer<ui::AboutWindow> about = aboutWindow;
     if (byCloseBox)
-        closeByWindowSystem(frmAbout);
+        closeByWindowSystem(aboutWindow);
     else
-        QTest::mouseClick(control<QPushButton>(frmAbout, "Command1"), Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(aboutWindow, "okButton"), Qt::LeftButton);
     QVERIFY(!about->isVisible());
     QVERIFY(!about->isLoaded());
-    QCOMPARE(frmAbout, about.data());
-    QVERIFY(frmMain && frmMain->isVisible());
+    QCOMPARE(aboutWindow, about.data());
+    QVERIFY(mainWindow && mainWindow->isVisible());
 
-    auto *dir1 = control<DirListBox>(frmMain, "Dir1");
-    clickRow(dir1, int(shownNames(dir1).indexOf("Sub")));
-    QCOMPARE(dir1->Path(), m_work + "/Sub");
+    auto *folderList = control<FolderListView>(mainWindow, "folderList");
+    clickRow(folderList, int(shownNames(folderList).indexOf("Sub")));
+    QCOMPARE(folderList->path(), m_work + "/Sub");
 
     showAbout();
-    QCOMPARE(frmAbout, about.data());
-    QVERIFY(frmAbout->isLoaded());
-    QCOMPARE(control<QLabel>(frmAbout, "Label3")->text(), QStringLiteral("1.0.15"));
+    QCOMPARE(aboutWindow, about.data());
+    QVERIFY(aboutWindow->isLoaded());
+    QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), QStringLiteral("1.0.15"));
 }
 
-void TestFrmMain::closingMainClosesAbout()
+void TestMainWindow::closingMainClosesAbout()
 {
     open();
     showAbout();
-    QPointer<ui::FrmAbout> about = frmAbout;
-    QTest::mouseClick(control<QPushButton>(frmMain, "cmdExit"), Qt::LeftButton);
-    QVERIFY(!frmMain);
-    QVERIFY(!frmAbout);
+    QPointer<ui::AboutWindow> about = aboutWindow;
+    QTest::mouseClick(control<QPushButton>(mainWindow, "exitButton"), Qt::LeftButton);
+    QVERIFY(!mainWindow);
+    QVERIFY(!aboutWindow);
     QVERIFY(!anyWindowShown());
     letReleasedWindowsGo();
     QVERIFY2(!about, "the closing sequence releases the About window");
     QCOMPARE(storedText("Files"), QStringLiteral("1"));
 }
 
-QTEST_MAIN(TestFrmMain)
-#include "tst_frmmain.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

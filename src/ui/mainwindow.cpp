@@ -1,11 +1,11 @@
-#include "frmmain.h"
+#include "mainwindow.h"
 
+#include "aboutwindow.h"
 #include "checkbox.h"
 #include "clientarea.h"
 #include "defaulterrorreport.h"
-#include "dirlistbox.h"
-#include "filelistbox.h"
-#include "frmabout.h"
+#include "filelistview.h"
+#include "folderlistview.h"
 #include "inputhold.h"
 #include "messageservice.h"
 #include "optionbutton.h"
@@ -26,11 +26,11 @@
 
 namespace ui {
 
-FrmMain *frmMain = nullptr;
+MainWindow *mainWindow = nullptr;
 
 using runtime::controls::CheckBox;
-using runtime::controls::DirListBox;
-using runtime::controls::FileListBox;
+using runtime::controls::FileListView;
+using runtime::controls::FolderListView;
 using runtime::controls::OptionButton;
 
 namespace {
@@ -89,7 +89,7 @@ QProgressBar *makeProgressIndicator(ClientArea *area)
 {
     // Over the option buttons and the two command buttons, which take no input during a run
     // anyway; it takes no room of its own, and nothing new can take the focus.
-    auto *bar = place(area, new QProgressBar(area), "prgProgress", twipsRect(240, 2400, 3855, 495),
+    auto *bar = place(area, new QProgressBar(area), "progressBar", twipsRect(240, 2400, 3855, 495),
                       AcrossTheBottom);
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setTextVisible(true);
@@ -102,8 +102,8 @@ QProgressBar *makeProgressIndicator(ClientArea *area)
 
 } // namespace
 
-FrmMain::FrmMain(runtime::FileSystem &files, runtime::SettingsStore &settings,
-                 runtime::MessageService &messages)
+MainWindow::MainWindow(runtime::FileSystem &files, runtime::SettingsStore &settings,
+                       runtime::MessageService &messages)
     : m_files(files), m_settings(settings), m_messages(messages)
 {
     setWindowTitle(QStringLiteral("    Namesmith"));
@@ -118,107 +118,118 @@ FrmMain::FrmMain(runtime::FileSystem &files, runtime::SettingsStore &settings,
     keepOptionsDuringRuns();
 }
 
-FrmMain::~FrmMain()
+MainWindow::~MainWindow()
 {
-    if (frmMain == this)
-        frmMain = nullptr;
+    if (mainWindow == this)
+        mainWindow = nullptr;
 }
 
-void FrmMain::buildControls()
+void MainWindow::buildControls()
 {
-    mnuAbout = menuBar()->addAction(QStringLiteral("About"));
-    mnuAbout->setObjectName(QStringLiteral("mnuAbout"));
+    m_aboutAction = menuBar()->addAction(QStringLiteral("About"));
+    m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
 
     // Sizable, never below the design size, at which every control stands where it was
     // designed to.
     auto *client = new ClientArea(twipsSize(4275, 3150), this);
     setCentralWidget(client);
 
-    Dir1 = place(client, new DirListBox(client), "Dir1", twipsRect(240, 120, 1815, 1665), LeftList);
-    File1 = place(client, new FileListBox(client), "File1", twipsRect(2280, 120, 1815, 1650),
-                  RightList);
-    chkFiles = place(client, new CheckBox(QStringLiteral("Files"), client), "chkFiles",
-                     twipsRect(240, 1920, 735, 255), BottomLeft);
-    chkFolders = place(client, new CheckBox(QStringLiteral("Folders"), client), "chkFolders",
-                       twipsRect(1080, 1920, 975, 255), BottomLeft);
-    chkResults = place(client, new CheckBox(QStringLiteral("Auto Close"), client), "chkResults",
-                       twipsRect(2400, 1920, 1455, 255), BelowRightList);
-    optLower = place(client, new OptionButton(QStringLiteral("Lower Case"), client), "optLower",
-                     twipsRect(240, 2400, 1575, 255), BottomLeft);
-    optUpper = place(client, new OptionButton(QStringLiteral("Upper Case"), client), "optUpper",
-                     twipsRect(240, 2640, 1575, 255), BottomLeft);
-    Command1 =
-        makeButton(client, QStringLiteral("Set Case"), "Command1", twipsRect(2160, 2520, 975, 375));
-    cmdExit =
-        makeButton(client, QStringLiteral("E&xit"), "cmdExit", twipsRect(3360, 2520, 735, 375));
-    prgProgress = makeProgressIndicator(client);
+    m_folderList = place(client, new FolderListView(client), "folderList",
+                         twipsRect(240, 120, 1815, 1665), LeftList);
+    m_fileList = place(client, new FileListView(client), "fileList",
+                       twipsRect(2280, 120, 1815, 1650), RightList);
+    m_filesCheck = place(client, new CheckBox(QStringLiteral("Files"), client), "filesCheck",
+                         twipsRect(240, 1920, 735, 255), BottomLeft);
+    m_foldersCheck = place(client, new CheckBox(QStringLiteral("Folders"), client), "foldersCheck",
+                           twipsRect(1080, 1920, 975, 255), BottomLeft);
+    m_autoCloseCheck = place(client, new CheckBox(QStringLiteral("Auto Close"), client),
+                             "autoCloseCheck", twipsRect(2400, 1920, 1455, 255), BelowRightList);
+    m_lowerCaseOption = place(client, new OptionButton(QStringLiteral("Lower Case"), client),
+                              "lowerCaseOption", twipsRect(240, 2400, 1575, 255), BottomLeft);
+    m_upperCaseOption = place(client, new OptionButton(QStringLiteral("Upper Case"), client),
+                              "upperCaseOption", twipsRect(240, 2640, 1575, 255), BottomLeft);
+    m_setCaseButton = makeButton(client, QStringLiteral("Set Case"), "setCaseButton",
+                                 twipsRect(2160, 2520, 975, 375));
+    m_exitButton =
+        makeButton(client, QStringLiteral("E&xit"), "exitButton", twipsRect(3360, 2520, 735, 375));
+    m_progressBar = makeProgressIndicator(client);
 
-    chkFiles->setValue(1);
-    chkFolders->setValue(1);
-    chkResults->setValue(0);
-    optLower->setValue(true);
-    optUpper->setValue(false);
+    m_filesCheck->setValue(1);
+    m_foldersCheck->setValue(1);
+    m_autoCloseCheck->setValue(0);
+    m_lowerCaseOption->setValue(true);
+    m_upperCaseOption->setValue(false);
 }
 
 // What a screen reader says for each control. The check boxes, option buttons and command
 // buttons are named by their captions (without the access key's ampersand); each list says
 // what it lists, and its description names the folder.
-void FrmMain::nameForAssistiveTools()
+void MainWindow::nameForAssistiveTools()
 {
     menuBar()->setAccessibleName(QStringLiteral("Menu"));
-    Dir1->setAccessibleName(QStringLiteral("Folder list"));
-    File1->setAccessibleName(QStringLiteral("File list"));
+    m_folderList->setAccessibleName(QStringLiteral("Folder list"));
+    m_fileList->setAccessibleName(QStringLiteral("File list"));
     const std::pair<QWidget *, const char *> named[] = {
-        {chkFiles, "Files"},      {chkFolders, "Folders"},  {chkResults, "Auto Close"},
-        {optLower, "Lower Case"}, {optUpper, "Upper Case"}, {Command1, "Set Case"},
-        {cmdExit, "Exit"},
+        {m_filesCheck, "Files"},
+        {m_foldersCheck, "Folders"},
+        {m_autoCloseCheck, "Auto Close"},
+        {m_lowerCaseOption, "Lower Case"},
+        {m_upperCaseOption, "Upper Case"},
+        {m_setCaseButton, "Set Case"},
+        {m_exitButton, "Exit"},
     };
     for (const auto &[control, name] : named)
         control->setAccessibleName(QLatin1String(name));
-    chkFiles->setAccessibleDescription(QStringLiteral("Set Case renames the open folder's files"));
-    chkFolders->setAccessibleDescription(
+    m_filesCheck->setAccessibleDescription(
+        QStringLiteral("Set Case renames the open folder's files"));
+    m_foldersCheck->setAccessibleDescription(
         QStringLiteral("Set Case renames the open folder's subfolders"));
-    chkResults->setAccessibleDescription(
+    m_autoCloseCheck->setAccessibleDescription(
         QStringLiteral("Namesmith closes when Set Case has finished"));
-    optLower->setAccessibleDescription(QStringLiteral("New names in lower case"));
-    optUpper->setAccessibleDescription(QStringLiteral("New names in upper case"));
-    Command1->setAccessibleDescription(
+    m_lowerCaseOption->setAccessibleDescription(QStringLiteral("New names in lower case"));
+    m_upperCaseOption->setAccessibleDescription(QStringLiteral("New names in upper case"));
+    m_setCaseButton->setAccessibleDescription(
         QStringLiteral("Renames the chosen items of the open folder to the chosen case"));
-    cmdExit->setAccessibleDescription(QStringLiteral("Saves the options and closes Namesmith"));
+    m_exitButton->setAccessibleDescription(
+        QStringLiteral("Saves the options and closes Namesmith"));
 }
 
-void FrmMain::describeLists()
+void MainWindow::describeLists()
 {
-    Dir1->setAccessibleDescription(
+    m_folderList->setAccessibleDescription(
         QStringLiteral("Open folder %1, the folders above it and its subfolders. Enter, Space or "
                        "a click opens the highlighted folder.")
-            .arg(QDir::toNativeSeparators(Dir1->Path())));
-    File1->setAccessibleDescription(
-        QStringLiteral("Files in %1").arg(QDir::toNativeSeparators(File1->Path())));
+            .arg(QDir::toNativeSeparators(m_folderList->path())));
+    m_fileList->setAccessibleDescription(
+        QStringLiteral("Files in %1").arg(QDir::toNativeSeparators(m_fileList->path())));
 }
 
-void FrmMain::setTabOrderAndFocus()
+void MainWindow::setTabOrderAndFocus()
 {
-    const QList<QWidget *> order = {Command1, Dir1,    chkFiles, chkFolders, chkResults,
-                                    File1,    cmdExit, optLower, optUpper};
+    const QList<QWidget *> order = {m_setCaseButton, m_folderList,      m_filesCheck,
+                                    m_foldersCheck,  m_autoCloseCheck,  m_fileList,
+                                    m_exitButton,    m_lowerCaseOption, m_upperCaseOption};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
-    Command1->setFocus();
+    m_setCaseButton->setFocus();
 }
 
-void FrmMain::connectHandlers()
+void MainWindow::connectHandlers()
 {
-    const auto handler = [this](void (FrmMain::*body)()) { return [this, body] { handle(body); }; };
-    connect(Dir1, &DirListBox::Click, this, handler(&FrmMain::Dir1_Click));
-    connect(Command1, &QPushButton::clicked, this, handler(&FrmMain::Command1_Click));
-    connect(cmdExit, &QPushButton::clicked, this, handler(&FrmMain::cmdExit_Click));
-    connect(mnuAbout, &QAction::triggered, this, handler(&FrmMain::mnuAbout_Click));
+    const auto handler = [this](void (MainWindow::*body)()) {
+        return [this, body] { handle(body); };
+    };
+    connect(m_folderList, &FolderListView::picked, this,
+            handler(&MainWindow::openHighlightedFolder));
+    connect(m_setCaseButton, &QPushButton::clicked, this, handler(&MainWindow::setCase));
+    connect(m_exitButton, &QPushButton::clicked, this, handler(&MainWindow::exitProgram));
+    connect(m_aboutAction, &QAction::triggered, this, handler(&MainWindow::showAbout));
 }
 
 // Input made during a run is held back by the run's InputHold; a handler reached some other
 // way (a queued click(), an animated click that a shortcut or an assistive tool started)
 // runs after the run, in its turn.
-void FrmMain::handle(void (FrmMain::*body)())
+void MainWindow::handle(void (MainWindow::*body)())
 {
     if (m_hold) {
         m_hold->defer(this, [this, body] { handle(body); });
@@ -231,19 +242,19 @@ void FrmMain::handle(void (FrmMain::*body)())
 // queued call or an assistive tool's action on a check box or option button, is undone at
 // once and done again after the run, so the run reads the options as they stood at its
 // start, live from the controls.
-void FrmMain::keepOptionsDuringRuns()
+void MainWindow::keepOptionsDuringRuns()
 {
-    for (CheckBox *box : {chkFiles, chkFolders, chkResults})
+    for (CheckBox *box : {m_filesCheck, m_foldersCheck, m_autoCloseCheck})
         connect(box, &QCheckBox::stateChanged, this, [this, box] { keepDuringRun(box); });
-    for (OptionButton *button : {optLower, optUpper})
+    for (OptionButton *button : {m_lowerCaseOption, m_upperCaseOption})
         connect(button, &QAbstractButton::toggled, this, [this, button] { keepDuringRun(button); });
 }
 
-void FrmMain::keepDuringRun(CheckBox *box)
+void MainWindow::keepDuringRun(CheckBox *box)
 {
     if (!m_hold)
         return;
-    const qint16 wanted = box->Value();
+    const qint16 wanted = box->value();
     const qint16 seen = qint16(m_optionsAtRunStart.value(box));
     if (wanted == seen)
         return;
@@ -256,11 +267,11 @@ void FrmMain::keepDuringRun(CheckBox *box)
 
 // Each button of the group is put back on its own; the group's rule (one selection clears
 // the other) is replayed by replaying both buttons' changes in order.
-void FrmMain::keepDuringRun(OptionButton *button)
+void MainWindow::keepDuringRun(OptionButton *button)
 {
     if (!m_hold)
         return;
-    const bool wanted = button->Value();
+    const bool wanted = button->value();
     const bool seen = m_optionsAtRunStart.value(button) != 0;
     if (wanted == seen)
         return;
@@ -273,16 +284,16 @@ void FrmMain::keepDuringRun(OptionButton *button)
 
 // Loading happens as the window is about to appear, once: the options are restored before it
 // is seen, and an error in them ends the program before it is shown.
-void FrmMain::showEvent(QShowEvent *event)
+void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
     if (m_loaded)
         return;
     m_loaded = true;
-    guarded(m_messages, [this] { Form_Load(); });
+    guarded(m_messages, [this] { restoreOptions(); });
 }
 
-void FrmMain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (m_hold) {
         m_closeAfterRun = true;
@@ -293,31 +304,31 @@ void FrmMain::closeEvent(QCloseEvent *event)
     if (m_unloading)
         return;
     m_unloading = true;
-    guarded(m_messages, [this] { Form_Unload(); });
+    guarded(m_messages, [this] { saveAndRelease(); });
 }
 
-void FrmMain::Form_Load()
+void MainWindow::restoreOptions()
 {
-    options::RestoreOptions(*this, m_settings);
+    options::restoreOptions(*this, m_settings);
 }
 
-void FrmMain::Dir1_Click()
+void MainWindow::openHighlightedFolder()
 {
-    Dir1->setPath(Dir1->List(Dir1->ListIndex()));
-    File1->setPath(Dir1->Path());
+    m_folderList->setPath(m_folderList->entry(m_folderList->highlightedIndex()));
+    m_fileList->setPath(m_folderList->path());
     describeLists();
 }
 
 // The run itself knows nothing of progress or of held input: the window counts what the run
 // asks of it (the enumeration's names through ProgressFileSystem, the folder list's entries
-// in dir1List) and keeps everything the user does for after the run. When the run closes the
+// in folderListEntry) and keeps everything the user does for after the run. When the run closes the
 // window (Auto Close), what was held is dropped with it.
-void FrmMain::Command1_Click()
+void MainWindow::setCase()
 {
     bool closeNow = false;
     {
-        InputHold hold({this, frmAbout});
-        RunProgress progress(*prgProgress, hold, m_clock, plannedFiles(), plannedFolders());
+        InputHold hold({this, aboutWindow});
+        RunProgress progress(*m_progressBar, hold, m_clock, plannedFiles(), plannedFolders());
         ProgressFileSystem files(m_files, progress);
         startRun(hold, progress);
         try {
@@ -339,18 +350,18 @@ void FrmMain::Command1_Click()
         close();
 }
 
-void FrmMain::startRun(InputHold &hold, RunProgress &progress)
+void MainWindow::startRun(InputHold &hold, RunProgress &progress)
 {
     m_hold = &hold;
     m_progress = &progress;
-    m_optionsAtRunStart = {{chkFiles, chkFiles->Value()},
-                           {chkFolders, chkFolders->Value()},
-                           {chkResults, chkResults->Value()},
-                           {optLower, optLower->Value()},
-                           {optUpper, optUpper->Value()}};
+    m_optionsAtRunStart = {{m_filesCheck, m_filesCheck->value()},
+                           {m_foldersCheck, m_foldersCheck->value()},
+                           {m_autoCloseCheck, m_autoCloseCheck->value()},
+                           {m_lowerCaseOption, m_lowerCaseOption->value()},
+                           {m_upperCaseOption, m_upperCaseOption->value()}};
 }
 
-void FrmMain::endRun()
+void MainWindow::endRun()
 {
     m_hold = nullptr;
     m_progress = nullptr;
@@ -358,17 +369,17 @@ void FrmMain::endRun()
 }
 
 // What the lists show at the start; the run corrects both counts as it learns them.
-qint64 FrmMain::plannedFiles() const
+qint64 MainWindow::plannedFiles() const
 {
-    return chkFiles->Value() == 1 ? File1->model()->rowCount() : 0;
+    return m_filesCheck->value() == 1 ? m_fileList->model()->rowCount() : 0;
 }
 
-qint64 FrmMain::plannedFolders() const
+qint64 MainWindow::plannedFolders() const
 {
-    if (chkFolders->Value() != 1)
+    if (m_foldersCheck->value() != 1)
         return 0;
     try {
-        return Dir1->ListCount();
+        return m_folderList->subfolderCount();
     } catch (const runtime::RuntimeError &) {
         // Too many subfolders to count in 16 bits: the run meets the same error at its loop
         // start and reports it; the count here only sizes the progress indication.
@@ -376,98 +387,98 @@ qint64 FrmMain::plannedFolders() const
     }
 }
 
-void FrmMain::cmdExit_Click()
+void MainWindow::exitProgram()
 {
     close();
 }
 
 // The About window has no owner, so it is not kept in front of this one.
-void FrmMain::mnuAbout_Click()
+void MainWindow::showAbout()
 {
-    if (!frmAbout)
-        frmAbout = new FrmAbout(m_messages);
-    frmAbout->Show();
+    if (!aboutWindow)
+        aboutWindow = new AboutWindow(m_messages);
+    aboutWindow->showAndActivate();
 }
 
 // The closing sequence. A failed save goes to the error report, which ends the program, so
 // nothing after it runs.
-void FrmMain::Form_Unload()
+void MainWindow::saveAndRelease()
 {
-    options::SaveOptions(*this, m_settings);
-    if (frmMain == this)
-        frmMain = nullptr;
+    options::saveOptions(*this, m_settings);
+    if (mainWindow == this)
+        mainWindow = nullptr;
     deleteLater();
-    if (frmAbout) {
-        FrmAbout *about = frmAbout;
+    if (aboutWindow) {
+        AboutWindow *about = aboutWindow;
         about->close();
-        frmAbout = nullptr;
+        aboutWindow = nullptr;
         about->deleteLater();
     }
 }
 
-qint16 FrmMain::chkFilesValue()
+qint16 MainWindow::filesCheckState()
 {
-    return chkFiles->Value();
+    return m_filesCheck->value();
 }
 
-qint16 FrmMain::chkFoldersValue()
+qint16 MainWindow::foldersCheckState()
 {
-    return chkFolders->Value();
+    return m_foldersCheck->value();
 }
 
-qint16 FrmMain::chkResultsValue()
+qint16 MainWindow::autoCloseCheckState()
 {
-    return chkResults->Value();
+    return m_autoCloseCheck->value();
 }
 
-bool FrmMain::optLowerValue()
+bool MainWindow::lowerCaseSelected()
 {
-    return optLower->Value();
+    return m_lowerCaseOption->value();
 }
 
-bool FrmMain::optUpperValue()
+bool MainWindow::upperCaseSelected()
 {
-    return optUpper->Value();
+    return m_upperCaseOption->value();
 }
 
-QString FrmMain::dir1Path()
+QString MainWindow::folderListPath()
 {
-    return Dir1->Path();
+    return m_folderList->path();
 }
 
-qint16 FrmMain::dir1ListCount()
+qint16 MainWindow::folderListCount()
 {
-    const qint16 count = Dir1->ListCount();
+    const qint16 count = m_folderList->subfolderCount();
     if (m_progress)
         m_progress->foldersCounted(count);
     return count;
 }
 
-QString FrmMain::dir1List(qint16 index)
+QString MainWindow::folderListEntry(qint16 index)
 {
-    QString entry = Dir1->List(index);
+    QString entry = m_folderList->entry(index);
     if (m_progress)
         m_progress->folderReached(index);
     return entry;
 }
 
 // A click on a list entry made during the run is tied to the entry before the list changes.
-void FrmMain::refreshDir1()
+void MainWindow::refreshFolderList()
 {
     if (m_hold)
         m_hold->takeWaitingInput();
-    Dir1->Refresh();
+    m_folderList->refresh();
 }
 
-void FrmMain::refreshFile1()
+void MainWindow::refreshFileList()
 {
     if (m_hold)
         m_hold->takeWaitingInput();
-    File1->Refresh();
+    m_fileList->refresh();
 }
 
 // Auto Close: the window closes as soon as the run has ended.
-void FrmMain::unloadMain()
+void MainWindow::closeMainWindow()
 {
     if (m_hold)
         m_closeAfterRun = true;
@@ -475,47 +486,47 @@ void FrmMain::unloadMain()
         close();
 }
 
-void FrmMain::ShowMessage(const QString &prompt, int buttons, const QString &title)
+void MainWindow::showMessage(const QString &prompt, int buttons, const QString &title)
 {
     if (m_hold)
         m_hold->takeWaitingInput();
-    m_messages.ShowMessage(prompt, buttons, title);
+    m_messages.showMessage(prompt, buttons, title);
 }
 
-CheckBox *FrmMain::checkBox(options::CheckOption option) const
+CheckBox *MainWindow::checkBox(options::CheckOption option) const
 {
     switch (option) {
     case options::CheckOption::Files:
-        return chkFiles;
+        return m_filesCheck;
     case options::CheckOption::Folders:
-        return chkFolders;
-    case options::CheckOption::Results:
-        return chkResults;
+        return m_foldersCheck;
+    case options::CheckOption::AutoClose:
+        return m_autoCloseCheck;
     }
     Q_UNREACHABLE();
 }
 
-OptionButton *FrmMain::optionButton(options::ChoiceOption option) const
+OptionButton *MainWindow::optionButton(options::ChoiceOption option) const
 {
-    return option == options::ChoiceOption::Lower ? optLower : optUpper;
+    return option == options::ChoiceOption::Lower ? m_lowerCaseOption : m_upperCaseOption;
 }
 
-qint16 FrmMain::checkValue(options::CheckOption option) const
+qint16 MainWindow::checkValue(options::CheckOption option) const
 {
-    return checkBox(option)->Value();
+    return checkBox(option)->value();
 }
 
-void FrmMain::setCheckValue(options::CheckOption option, qint16 value)
+void MainWindow::setCheckValue(options::CheckOption option, qint16 value)
 {
     checkBox(option)->setValue(value);
 }
 
-bool FrmMain::choiceValue(options::ChoiceOption option) const
+bool MainWindow::choiceValue(options::ChoiceOption option) const
 {
-    return optionButton(option)->Value();
+    return optionButton(option)->value();
 }
 
-void FrmMain::setChoiceValue(options::ChoiceOption option, bool value)
+void MainWindow::setChoiceValue(options::ChoiceOption option, bool value)
 {
     optionButton(option)->setValue(value);
 }
@@ -524,8 +535,8 @@ void startProgram(runtime::FileSystem &files, runtime::SettingsStore &settings,
                   runtime::MessageService &messages)
 {
     guarded(messages, [&] {
-        frmMain = new FrmMain(files, settings, messages);
-        frmMain->show();
+        mainWindow = new MainWindow(files, settings, messages);
+        mainWindow->show();
     });
 }
 

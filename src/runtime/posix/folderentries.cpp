@@ -1,4 +1,4 @@
-#include "folderlisting.h"
+#include "folderentries.h"
 
 #include "errnomap.h"
 #include "folderdescriptor.h"

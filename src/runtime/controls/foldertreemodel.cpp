@@ -1,7 +1,7 @@
-#include "folderlistmodel.h"
+#include "foldertreemodel.h"
 
 #include "entrypathrole.h"
-#include "folderlist.h"
+#include "foldertree.h"
 #include "runtimeerror.h"
 
 #include <QApplication>
@@ -25,17 +25,17 @@ QString folderName(const QString &path)
 
 } // namespace
 
-FolderListModel::FolderListModel(const FolderList &folders, QObject *parent)
+FolderTreeModel::FolderTreeModel(const FolderTree &folders, QObject *parent)
     : QAbstractListModel(parent), m_folders(folders)
 {
 }
 
 // A folder with more subfolders than the 16-bit numbering can address shows those it can
 // address; the Set Case run still meets the overflow error when it reads the count.
-int FolderListModel::subfolderRows() const
+int FolderTreeModel::subfolderRows() const
 {
     try {
-        return m_folders.ListCount();
+        return m_folders.subfolderCount();
     } catch (const RuntimeError &error) {
         if (error.number() != errors::Overflow)
             throw;
@@ -43,25 +43,25 @@ int FolderListModel::subfolderRows() const
     }
 }
 
-int FolderListModel::rowCount(const QModelIndex &parent) const
+int FolderTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
     return m_folders.ancestorCount() + subfolderRows();
 }
 
-qint16 FolderListModel::listIndexOfRow(int row) const
+qint16 FolderTreeModel::listIndexOfRow(int row) const
 {
     // Rows run root .. open folder .. subfolders, so one offset maps both ways.
     return qint16(row - m_folders.ancestorCount());
 }
 
-int FolderListModel::rowOfListIndex(qint16 listIndex) const
+int FolderTreeModel::rowOfListIndex(qint16 listIndex) const
 {
     return m_folders.ancestorCount() + listIndex;
 }
 
-QVariant FolderListModel::data(const QModelIndex &index, int role) const
+QVariant FolderTreeModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= rowCount())
         return {};
@@ -69,9 +69,9 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
     const bool isAncestor = row < m_folders.ancestorCount();
     switch (role) {
     case Qt::DisplayRole:
-        return folderName(m_folders.List(listIndexOfRow(row)));
+        return folderName(m_folders.entry(listIndexOfRow(row)));
     case Qt::ToolTipRole:
-        return QDir::toNativeSeparators(m_folders.List(listIndexOfRow(row)));
+        return QDir::toNativeSeparators(m_folders.entry(listIndexOfRow(row)));
     case Qt::DecorationRole:
         return QApplication::style()->standardIcon(isAncestor ? QStyle::SP_DirOpenIcon
                                                               : QStyle::SP_DirClosedIcon);
@@ -82,13 +82,13 @@ QVariant FolderListModel::data(const QModelIndex &index, int role) const
     case DepthRole:
         return isAncestor ? row : m_folders.ancestorCount();
     case EntryPathRole:
-        return m_folders.List(listIndexOfRow(row));
+        return m_folders.entry(listIndexOfRow(row));
     default:
         return {};
     }
 }
 
-Qt::ItemFlags FolderListModel::flags(const QModelIndex &index) const
+Qt::ItemFlags FolderTreeModel::flags(const QModelIndex &index) const
 {
     return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren
                            : Qt::NoItemFlags;

@@ -1,4 +1,4 @@
-#include "frmabout.h"
+#include "aboutwindow.h"
 
 #include "conversions.h"
 #include "defaulterrorreport.h"
@@ -17,7 +17,7 @@
 
 namespace ui {
 
-FrmAbout *frmAbout = nullptr;
+AboutWindow *aboutWindow = nullptr;
 
 namespace {
 
@@ -40,10 +40,10 @@ QFont titleFont()
 
 // The design, in twips.
 constexpr QSize ClientArea = twipsSize(4485, 4665);
-constexpr QRect Label2Design = twipsRect(360, 240, 1455, 255);
-constexpr QRect Label3Design = twipsRect(1920, 240, 735, 255);
-constexpr QRect Label1Design = twipsRect(360, 720, 3615, 3375);
-constexpr QRect Command1Design = twipsRect(3360, 4080, 495, 375);
+constexpr QRect ProductLabelDesign = twipsRect(360, 240, 1455, 255);
+constexpr QRect VersionLabelDesign = twipsRect(1920, 240, 735, 255);
+constexpr QRect UsageLabelDesign = twipsRect(360, 720, 3615, 3375);
+constexpr QRect OkButtonDesign = twipsRect(3360, 4080, 495, 375);
 
 // Grows a label, keeping its top-left corner, until its text fits in its own font: as wide as
 // its longest word, as tall as its wrapped lines. A label that fits keeps its size.
@@ -89,38 +89,38 @@ QString aboutUsageText()
         "the current DOS directory.");
 }
 
-FrmAbout::FrmAbout(runtime::MessageService &messages)
-    : Label2(makeLabel(this, "Label2", Label2Design)),
-      Label3(makeLabel(this, "Label3", Label3Design)),
-      Label1(makeLabel(this, "Label1", Label1Design)),
-      Command1(new QPushButton(QStringLiteral("OK"), this)), m_messages(messages)
+AboutWindow::AboutWindow(runtime::MessageService &messages)
+    : m_productLabel(makeLabel(this, "productLabel", ProductLabelDesign)),
+      m_versionLabel(makeLabel(this, "versionLabel", VersionLabelDesign)),
+      m_usageLabel(makeLabel(this, "usageLabel", UsageLabelDesign)),
+      m_okButton(new QPushButton(QStringLiteral("OK"), this)), m_messages(messages)
 {
     setWindowTitle(QStringLiteral("About Namesmith"));
-    Label2->setFont(titleFont());
-    Label2->setText(QStringLiteral("Namesmith"));
-    Label3->setFont(titleFont());
-    Label1->setText(aboutUsageText());
-    Command1->setObjectName(QStringLiteral("Command1"));
+    m_productLabel->setFont(titleFont());
+    m_productLabel->setText(QStringLiteral("Namesmith"));
+    m_versionLabel->setFont(titleFont());
+    m_usageLabel->setText(aboutUsageText());
+    m_okButton->setObjectName(QStringLiteral("okButton"));
     // Labels are read by their texts; the version label says what its number is.
-    Label3->setAccessibleName(QStringLiteral("Version"));
-    Command1->setAccessibleName(QStringLiteral("OK"));
-    Command1->setAccessibleDescription(QStringLiteral("Closes the About window"));
-    Command1->setGeometry(Command1Design);
-    Command1->setAutoDefault(false);
-    Command1->setDefault(false);
-    Command1->setFocus();
+    m_versionLabel->setAccessibleName(QStringLiteral("Version"));
+    m_okButton->setAccessibleName(QStringLiteral("OK"));
+    m_okButton->setAccessibleDescription(QStringLiteral("Closes the About window"));
+    m_okButton->setGeometry(OkButtonDesign);
+    m_okButton->setAutoDefault(false);
+    m_okButton->setDefault(false);
+    m_okButton->setFocus();
     fitToTexts();
-    connect(Command1, &QPushButton::clicked, this,
-            [this] { guarded(m_messages, [this] { Command1_Click(); }); });
+    connect(m_okButton, &QPushButton::clicked, this,
+            [this] { guarded(m_messages, [this] { closeWindow(); }); });
 }
 
-FrmAbout::~FrmAbout()
+AboutWindow::~AboutWindow()
 {
-    if (frmAbout == this)
-        frmAbout = nullptr;
+    if (aboutWindow == this)
+        aboutWindow = nullptr;
 }
 
-void FrmAbout::Show()
+void AboutWindow::showAndActivate()
 {
     if (isMinimized())
         showNormal();
@@ -131,52 +131,53 @@ void FrmAbout::Show()
 }
 
 // Loading happens as the window is about to appear, so the version is set before it is seen.
-void FrmAbout::showEvent(QShowEvent *event)
+void AboutWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_loaded)
         return;
     m_loaded = true;
-    guarded(m_messages, [this] { Form_Load(); });
+    guarded(m_messages, [this] { showVersion(); });
 }
 
-void FrmAbout::closeEvent(QCloseEvent *event)
+void AboutWindow::closeEvent(QCloseEvent *event)
 {
     m_loaded = false;
-    Label3->clear();
-    Label3->setAccessibleName(QStringLiteral("Version"));
-    Command1->setFocus();
+    m_versionLabel->clear();
+    m_versionLabel->setAccessibleName(QStringLiteral("Version"));
+    m_okButton->setFocus();
     event->accept();
 }
 
-void FrmAbout::Form_Load()
+void AboutWindow::showVersion()
 {
-    Label3->setText(runtime::IntegerToText(version::Major) + QLatin1Char('.') +
-                    runtime::IntegerToText(version::Minor) + QLatin1Char('.') +
-                    runtime::IntegerToText(version::Revision));
-    Label3->setAccessibleName(QStringLiteral("Version ") + Label3->text());
+    m_versionLabel->setText(runtime::integerToText(version::Major) + QLatin1Char('.') +
+                            runtime::integerToText(version::Minor) + QLatin1Char('.') +
+                            runtime::integerToText(version::Revision));
+    m_versionLabel->setAccessibleName(QStringLiteral("Version ") + m_versionLabel->text());
     fitToTexts();
 }
 
 // The designed layout, as long as the platform's fonts fit it. Where the bold labels come out
 // wider or taller than in "MS Sans Serif", or the usage text needs more lines, the labels grow
 // and what lies to their right or below moves along, so no text is ever clipped.
-void FrmAbout::fitToTexts()
+void AboutWindow::fitToTexts()
 {
-    growToText(Label2, Label2Design);
-    const int gap = Label3Design.left() - (Label2Design.right() + 1);
-    Label3->move(std::max(Label3Design.left(), Label2->geometry().right() + 1 + gap),
-                 Label3Design.top());
-    growToText(Label3, Label3Design);
-    growToText(Label1, Label1Design);
-    const int pushedDown = Label1->geometry().bottom() - Label1Design.bottom();
-    Command1->move(Command1Design.topLeft() + QPoint(0, pushedDown));
-    const int rightMargin = ClientArea.width() - (Label1Design.right() + 1);
-    setFixedSize(std::max(ClientArea.width(), Label3->geometry().right() + 1 + rightMargin),
+    growToText(m_productLabel, ProductLabelDesign);
+    const int gap = VersionLabelDesign.left() - (ProductLabelDesign.right() + 1);
+    m_versionLabel->move(
+        std::max(VersionLabelDesign.left(), m_productLabel->geometry().right() + 1 + gap),
+        VersionLabelDesign.top());
+    growToText(m_versionLabel, VersionLabelDesign);
+    growToText(m_usageLabel, UsageLabelDesign);
+    const int pushedDown = m_usageLabel->geometry().bottom() - UsageLabelDesign.bottom();
+    m_okButton->move(OkButtonDesign.topLeft() + QPoint(0, pushedDown));
+    const int rightMargin = ClientArea.width() - (UsageLabelDesign.right() + 1);
+    setFixedSize(std::max(ClientArea.width(), m_versionLabel->geometry().right() + 1 + rightMargin),
                  ClientArea.height() + pushedDown);
 }
 
-void FrmAbout::Command1_Click()
+void AboutWindow::closeWindow()
 {
     close();
 }

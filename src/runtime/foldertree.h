@@ -8,27 +8,27 @@
 namespace runtime {
 
 // The folder list's state without a widget: the open folder, its ancestors and its immediate
-// subfolders, numbered as the list numbers them. Index 0 .. ListCount() - 1 are the
-// subfolders (full paths, in NameOrder), -1 is Path() itself, -2 its parent and
-// so on up to the root. The entries keep their texts and order until Refresh() or setPath().
-class FolderList
+// subfolders, numbered as the list numbers them. Index 0 .. subfolderCount() - 1 are the
+// subfolders (full paths, in NameOrder), -1 is path() itself, -2 its parent and
+// so on up to the root. The entries keep their texts and order until refresh() or setPath().
+class FolderTree
 {
 public:
     // Opens the process's working directory.
-    FolderList();
-    explicit FolderList(const QString &path);
+    FolderTree();
+    explicit FolderTree(const QString &path);
 
-    const QString &Path() const { return m_path; }
+    const QString &path() const { return m_path; }
     // Re-reads the list; throws RuntimeError if path cannot be opened, and then keeps the
     // folder that was open.
     void setPath(const QString &path);
     // Re-reads the subfolders of the open folder.
-    void Refresh();
+    void refresh();
 
     // Throws the overflow error (6) when the subfolders do not fit a 16-bit count.
-    qint16 ListCount() const;
+    qint16 subfolderCount() const;
     // Throws error 381 for an index outside the numbering.
-    QString List(qint16 index) const;
+    QString entry(qint16 index) const;
     // How many entries have a negative index: the open folder and its ancestors.
     int ancestorCount() const { return int(m_ancestors.size()); }
 

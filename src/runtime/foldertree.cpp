@@ -1,6 +1,6 @@
-#include "folderlist.h"
+#include "foldertree.h"
 
-#include "folderlisting.h"
+#include "folderentries.h"
 #include "runtimeerror.h"
 #include "workingdirectory.h"
 
@@ -56,14 +56,14 @@ QString absoluteCleanPath(const QString &path)
 
 } // namespace
 
-FolderList::FolderList() : FolderList(currentWorkingDirectory()) {}
+FolderTree::FolderTree() : FolderTree(currentWorkingDirectory()) {}
 
-FolderList::FolderList(const QString &path)
+FolderTree::FolderTree(const QString &path)
 {
     setPath(path);
 }
 
-void FolderList::setPath(const QString &path)
+void FolderTree::setPath(const QString &path)
 {
     const QString cleanPath = absoluteCleanPath(path);
     std::vector<QString> names = listFolder(cleanPath, EntryKind::Folder);
@@ -78,12 +78,12 @@ void FolderList::setPath(const QString &path)
     m_subfolders = std::move(subfolders);
 }
 
-void FolderList::Refresh()
+void FolderTree::refresh()
 {
     setPath(m_path);
 }
 
-qint16 FolderList::ListCount() const
+qint16 FolderTree::subfolderCount() const
 {
     if (m_subfolders.size() > std::numeric_limits<qint16>::max()) {
         throw RuntimeError(errors::Overflow,
@@ -95,7 +95,7 @@ qint16 FolderList::ListCount() const
     return qint16(m_subfolders.size());
 }
 
-QString FolderList::List(qint16 index) const
+QString FolderTree::entry(qint16 index) const
 {
     if (index >= 0 && index < m_subfolders.size())
         return m_subfolders[index];

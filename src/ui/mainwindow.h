@@ -18,8 +18,8 @@ class MessageService;
 class SettingsStore;
 namespace controls {
 class CheckBox;
-class DirListBox;
-class FileListBox;
+class FolderListView;
+class FileListView;
 class OptionButton;
 } // namespace controls
 } // namespace runtime
@@ -31,33 +31,35 @@ class InputHold;
 // The main window. It is the Set Case run's view of the controls and the option store's
 // view of the options, both answered from the live widgets. The file system, the settings
 // store and the message boxes are handed in, so that tests can hand in their own.
-class FrmMain : public QMainWindow, public convert::SetCaseControls, public options::OptionControls
+class MainWindow : public QMainWindow,
+                   public convert::SetCaseControls,
+                   public options::OptionControls
 {
     Q_OBJECT
 
 public:
     // Builds the window with its design values, both lists on the process's working
     // directory. Throws runtime::RuntimeError when that directory cannot be read.
-    FrmMain(runtime::FileSystem &files, runtime::SettingsStore &settings,
-            runtime::MessageService &messages);
-    ~FrmMain() override;
+    MainWindow(runtime::FileSystem &files, runtime::SettingsStore &settings,
+               runtime::MessageService &messages);
+    ~MainWindow() override;
 
     // The clock by which a run decides when to show its progress; tests drive their own.
     void setProgressClock(RunProgress::Clock clock) { m_clock = std::move(clock); }
 
     // convert::SetCaseControls
-    qint16 chkFilesValue() override;
-    qint16 chkFoldersValue() override;
-    qint16 chkResultsValue() override;
-    bool optLowerValue() override;
-    bool optUpperValue() override;
-    QString dir1Path() override;
-    qint16 dir1ListCount() override;
-    QString dir1List(qint16 index) override;
-    void refreshDir1() override;
-    void refreshFile1() override;
-    void unloadMain() override;
-    void ShowMessage(const QString &prompt, int buttons, const QString &title) override;
+    qint16 filesCheckState() override;
+    qint16 foldersCheckState() override;
+    qint16 autoCloseCheckState() override;
+    bool lowerCaseSelected() override;
+    bool upperCaseSelected() override;
+    QString folderListPath() override;
+    qint16 folderListCount() override;
+    QString folderListEntry(qint16 index) override;
+    void refreshFolderList() override;
+    void refreshFileList() override;
+    void closeMainWindow() override;
+    void showMessage(const QString &prompt, int buttons, const QString &title) override;
 
     // options::OptionControls
     qint16 checkValue(options::CheckOption option) const override;
@@ -76,7 +78,7 @@ private:
     void setTabOrderAndFocus();
     void connectHandlers();
     void keepOptionsDuringRuns();
-    void handle(void (FrmMain::*body)());
+    void handle(void (MainWindow::*body)());
 
     // A Set Case run's view of the window: what it holds back, how far it has got.
     void startRun(InputHold &hold, RunProgress &progress);
@@ -87,12 +89,12 @@ private:
     void keepDuringRun(runtime::controls::OptionButton *button);
 
     // The event handlers.
-    void Form_Load();
-    void Dir1_Click();
-    void Command1_Click();
-    void cmdExit_Click();
-    void mnuAbout_Click();
-    void Form_Unload();
+    void restoreOptions();
+    void openHighlightedFolder();
+    void setCase();
+    void exitProgram();
+    void showAbout();
+    void saveAndRelease();
 
     runtime::controls::CheckBox *checkBox(options::CheckOption option) const;
     runtime::controls::OptionButton *optionButton(options::ChoiceOption option) const;
@@ -102,18 +104,18 @@ private:
     runtime::MessageService &m_messages;
 
     // The controls carry their names as object names, so tests and accessibility find them.
-    runtime::controls::DirListBox *Dir1 = nullptr;
-    runtime::controls::FileListBox *File1 = nullptr;
-    runtime::controls::CheckBox *chkFiles = nullptr;
-    runtime::controls::CheckBox *chkFolders = nullptr;
-    runtime::controls::CheckBox *chkResults = nullptr;
-    runtime::controls::OptionButton *optLower = nullptr;
-    runtime::controls::OptionButton *optUpper = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *cmdExit = nullptr;
-    QAction *mnuAbout = nullptr;
+    runtime::controls::FolderListView *m_folderList = nullptr;
+    runtime::controls::FileListView *m_fileList = nullptr;
+    runtime::controls::CheckBox *m_filesCheck = nullptr;
+    runtime::controls::CheckBox *m_foldersCheck = nullptr;
+    runtime::controls::CheckBox *m_autoCloseCheck = nullptr;
+    runtime::controls::OptionButton *m_lowerCaseOption = nullptr;
+    runtime::controls::OptionButton *m_upperCaseOption = nullptr;
+    QPushButton *m_setCaseButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
+    QAction *m_aboutAction = nullptr;
     // Shown over the lower controls while a long run is under way.
-    QProgressBar *prgProgress = nullptr;
+    QProgressBar *m_progressBar = nullptr;
 
     bool m_loaded = false;
     bool m_unloading = false;
@@ -127,7 +129,7 @@ private:
 };
 
 // The program-wide reference to the main window; released by its closing sequence.
-extern FrmMain *frmMain;
+extern MainWindow *mainWindow;
 
 // The start of the program: creates the main window and shows it, which loads it. A runtime
 // error on the way goes to the error report.
