@@ -1,9 +1,9 @@
 #include "commandline.h"
 
-#include "namecodec.h"
-#include "runtimeerror.h"
+#include "runtime/namecodec.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/workingdirectory.h"
 #include "version.h"
-#include "workingdirectory.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

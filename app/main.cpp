@@ -1,8 +1,8 @@
 #include "commandline.h"
-#include "mainwindow.h"
-#include "messageboxservice.h"
-#include "nativefilesystem.h"
-#include "qsettingsstore.h"
+#include "controls/messageboxservice.h"
+#include "runtime/nativefilesystem.h"
+#include "runtime/qsettingsstore.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 
@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("namesmith"));
     runtime::NativeFileSystem files;
     runtime::QSettingsStore settings;
-    runtime::controls::MessageBoxService messages;
+    controls::MessageBoxService messages;
     ui::startProgram(files, settings, messages);
     const int status = QApplication::exec();
     // The closing sequence released the windows; let them go before the services they use.

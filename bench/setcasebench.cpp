@@ -2,15 +2,15 @@
 // loop of no-replace renames with precomputed new names over the same items. Not a test: it
 // prints one line per case and asserts nothing about speed.
 
-#include "casemap.h"
+#include "convert/setcaserun.h"
 #include "floor.h"
-#include "folderentries.h"
-#include "foldertree.h"
-#include "headlesscontrols.h"
-#include "namecodec.h"
 #include "namegenerator.h"
-#include "nativefilesystem.h"
-#include "setcaserun.h"
+#include "runtime/casemap.h"
+#include "runtime/folderentries.h"
+#include "runtime/foldertree.h"
+#include "runtime/namecodec.h"
+#include "runtime/nativefilesystem.h"
+#include "support/headlesscontrols.h"
 
 #include <QCoreApplication>
 #include <QDir>

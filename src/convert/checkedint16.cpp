@@ -1,6 +1,6 @@
-#include "checkedint16.h"
+#include "convert/checkedint16.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
 #include <QtNumeric>
 

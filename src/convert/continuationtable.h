@@ -1,6 +1,6 @@
 #pragma once
 
-#include "setcasesteps.h"
+#include "convert/setcasesteps.h"
 
 #include <array>
 

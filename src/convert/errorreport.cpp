@@ -1,7 +1,7 @@
-#include "errorreport.h"
+#include "convert/errorreport.h"
 
-#include "runtimeerror.h"
-#include "setcasecontrols.h"
+#include "convert/setcasecontrols.h"
+#include "runtime/runtimeerror.h"
 
 namespace convert {
 

@@ -1,8 +1,8 @@
-#include "setcaserun.h"
+#include "convert/setcaserun.h"
 
-#include "errorreport.h"
-#include "runtimeerror.h"
-#include "setcasesteps.h"
+#include "convert/errorreport.h"
+#include "convert/setcasesteps.h"
+#include "runtime/runtimeerror.h"
 
 namespace convert {
 

@@ -1,10 +1,10 @@
-#include "setcasesteps.h"
+#include "convert/setcasesteps.h"
 
-#include "casemap.h"
-#include "checkedint16.h"
-#include "continuationtable.h"
-#include "filesystem.h"
-#include "setcasecontrols.h"
+#include "convert/checkedint16.h"
+#include "convert/continuationtable.h"
+#include "convert/setcasecontrols.h"
+#include "runtime/casemap.h"
+#include "runtime/filesystem.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "optionstore.h"
+#include "options/optionstore.h"
 
-#include "conversions.h"
-#include "optioncontrols.h"
-#include "settingsbatch.h"
-#include "settingsstore.h"
+#include "options/optioncontrols.h"
+#include "runtime/conversions.h"
+#include "runtime/settingsbatch.h"
+#include "runtime/settingsstore.h"
 
 #include <QDebug>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "entrysnapshot.h"
+#include "runtime/entrysnapshot.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
 #include <utility>
 

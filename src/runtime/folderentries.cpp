@@ -1,4 +1,4 @@
-#include "folderentries.h"
+#include "runtime/folderentries.h"
 
 namespace runtime {
 

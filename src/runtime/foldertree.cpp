@@ -1,8 +1,8 @@
-#include "foldertree.h"
+#include "runtime/foldertree.h"
 
-#include "folderentries.h"
-#include "runtimeerror.h"
-#include "workingdirectory.h"
+#include "runtime/folderentries.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/workingdirectory.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "nameorder.h"
+#include "runtime/nameorder.h"
 
 #include <QString>
 #include <QStringList>

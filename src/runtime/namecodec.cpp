@@ -1,4 +1,4 @@
-#include "namecodec.h"
+#include "runtime/namecodec.h"
 
 namespace runtime {
 

@@ -1,4 +1,4 @@
-#include "nameorder.h"
+#include "runtime/nameorder.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
-#include "nativefilesystem.h"
+#include "runtime/nativefilesystem.h"
 
-#include "folderentries.h"
-#include "runtimeerror.h"
-#include "workingdirectory.h"
+#include "runtime/folderentries.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/workingdirectory.h"
 
 namespace runtime {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "entrysnapshot.h"
-#include "filesystem.h"
+#include "runtime/entrysnapshot.h"
+#include "runtime/filesystem.h"
 
 #include <memory>
 

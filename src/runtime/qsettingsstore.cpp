@@ -1,7 +1,7 @@
-#include "qsettingsstore.h"
+#include "runtime/qsettingsstore.h"
 
-#include "conversions.h"
-#include "runtimeerror.h"
+#include "runtime/conversions.h"
+#include "runtime/runtimeerror.h"
 
 #include <QDir>
 #include <QFileInfo>

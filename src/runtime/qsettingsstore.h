@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settingsstore.h"
+#include "runtime/settingsstore.h"
 
 #include <QHash>
 #include <QSettings>

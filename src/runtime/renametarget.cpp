@@ -1,7 +1,7 @@
-#include "renametarget.h"
+#include "runtime/renametarget.h"
 
-#include "casemap.h"
-#include "runtimeerror.h"
+#include "runtime/casemap.h"
+#include "runtime/runtimeerror.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "settingsbatch.h"
+#include "runtime/settingsbatch.h"
 
-#include "settingsstore.h"
+#include "runtime/settingsstore.h"
 
 namespace runtime {
 

@@ -1,8 +1,8 @@
-#include "aboutwindow.h"
+#include "ui/aboutwindow.h"
 
-#include "conversions.h"
-#include "defaulterrorreport.h"
-#include "twips.h"
+#include "runtime/conversions.h"
+#include "ui/defaulterrorreport.h"
+#include "ui/twips.h"
 #include "version.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
-#include "defaulterrorreport.h"
+#include "ui/defaulterrorreport.h"
 
-#include "conversions.h"
-#include "messageservice.h"
-#include "runtimeerror.h"
+#include "runtime/conversions.h"
+#include "runtime/messageservice.h"
+#include "runtime/runtimeerror.h"
 
 #include <cstdio>
 #include <cstdlib>

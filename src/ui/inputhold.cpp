@@ -1,6 +1,6 @@
-#include "inputhold.h"
+#include "ui/inputhold.h"
 
-#include "pointertarget.h"
+#include "ui/pointertarget.h"
 
 #include <QCoreApplication>
 #include <QEvent>

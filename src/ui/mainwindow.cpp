@@ -1,20 +1,20 @@
-#include "mainwindow.h"
+#include "ui/mainwindow.h"
 
-#include "aboutwindow.h"
-#include "checkbox.h"
-#include "clientarea.h"
-#include "defaulterrorreport.h"
-#include "filelistview.h"
-#include "folderlistview.h"
-#include "inputhold.h"
-#include "messageservice.h"
-#include "optionbutton.h"
-#include "optionstore.h"
-#include "pixelperfecticonengine.h"
-#include "progressfilesystem.h"
-#include "runtimeerror.h"
-#include "setcaserun.h"
-#include "twips.h"
+#include "controls/checkbox.h"
+#include "controls/filelistview.h"
+#include "controls/folderlistview.h"
+#include "controls/optionbutton.h"
+#include "convert/setcaserun.h"
+#include "options/optionstore.h"
+#include "runtime/messageservice.h"
+#include "runtime/runtimeerror.h"
+#include "ui/aboutwindow.h"
+#include "ui/clientarea.h"
+#include "ui/defaulterrorreport.h"
+#include "ui/inputhold.h"
+#include "ui/pixelperfecticonengine.h"
+#include "ui/progressfilesystem.h"
+#include "ui/twips.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -28,10 +28,10 @@ namespace ui {
 
 MainWindow *mainWindow = nullptr;
 
-using runtime::controls::CheckBox;
-using runtime::controls::FileListView;
-using runtime::controls::FolderListView;
-using runtime::controls::OptionButton;
+using controls::CheckBox;
+using controls::FileListView;
+using controls::FolderListView;
+using controls::OptionButton;
 
 namespace {
 

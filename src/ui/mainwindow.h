@@ -1,8 +1,8 @@
 #pragma once
 
-#include "optioncontrols.h"
-#include "runprogress.h"
-#include "setcasecontrols.h"
+#include "convert/setcasecontrols.h"
+#include "options/optioncontrols.h"
+#include "ui/runprogress.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -16,13 +16,14 @@ namespace runtime {
 class FileSystem;
 class MessageService;
 class SettingsStore;
+} // namespace runtime
+
 namespace controls {
 class CheckBox;
 class FolderListView;
 class FileListView;
 class OptionButton;
 } // namespace controls
-} // namespace runtime
 
 namespace ui {
 
@@ -85,8 +86,8 @@ private:
     void endRun();
     qint64 plannedFiles() const;
     qint64 plannedFolders() const;
-    void keepDuringRun(runtime::controls::CheckBox *box);
-    void keepDuringRun(runtime::controls::OptionButton *button);
+    void keepDuringRun(controls::CheckBox *box);
+    void keepDuringRun(controls::OptionButton *button);
 
     // The event handlers.
     void restoreOptions();
@@ -96,21 +97,21 @@ private:
     void showAbout();
     void saveAndRelease();
 
-    runtime::controls::CheckBox *checkBox(options::CheckOption option) const;
-    runtime::controls::OptionButton *optionButton(options::ChoiceOption option) const;
+    controls::CheckBox *checkBox(options::CheckOption option) const;
+    controls::OptionButton *optionButton(options::ChoiceOption option) const;
 
     runtime::FileSystem &m_files;
     runtime::SettingsStore &m_settings;
     runtime::MessageService &m_messages;
 
     // The controls carry their names as object names, so tests and accessibility find them.
-    runtime::controls::FolderListView *m_folderList = nullptr;
-    runtime::controls::FileListView *m_fileList = nullptr;
-    runtime::controls::CheckBox *m_filesCheck = nullptr;
-    runtime::controls::CheckBox *m_foldersCheck = nullptr;
-    runtime::controls::CheckBox *m_autoCloseCheck = nullptr;
-    runtime::controls::OptionButton *m_lowerCaseOption = nullptr;
-    runtime::controls::OptionButton *m_upperCaseOption = nullptr;
+    controls::FolderListView *m_folderList = nullptr;
+    controls::FileListView *m_fileList = nullptr;
+    controls::CheckBox *m_filesCheck = nullptr;
+    controls::CheckBox *m_foldersCheck = nullptr;
+    controls::CheckBox *m_autoCloseCheck = nullptr;
+    controls::OptionButton *m_lowerCaseOption = nullptr;
+    controls::OptionButton *m_upperCaseOption = nullptr;
     QPushButton *m_setCaseButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QAction *m_aboutAction = nullptr;

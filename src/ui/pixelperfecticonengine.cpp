@@ -1,4 +1,4 @@
-#include "pixelperfecticonengine.h"
+#include "ui/pixelperfecticonengine.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "pointertarget.h"
+#include "ui/pointertarget.h"
 
-#include "entrypathrole.h"
+#include "controls/entrypathrole.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -26,8 +26,7 @@ QModelIndex entryNamed(const QAbstractItemView &view, const QString &path)
     const QAbstractItemModel *model = view.model();
     if (!model || model->rowCount() == 0)
         return {};
-    return model
-        ->match(model->index(0, 0), runtime::controls::EntryPathRole, path, 1, Qt::MatchExactly)
+    return model->match(model->index(0, 0), controls::EntryPathRole, path, 1, Qt::MatchExactly)
         .value(0);
 }
 
@@ -80,7 +79,7 @@ PointerTarget PointerTarget::of(QWidget *widget, QPointF local, const QSinglePoi
     QAbstractItemView *list = listOf(widget);
     if (list && event.type() != QEvent::Wheel) {
         const QModelIndex entry = list->indexAt(local.toPoint());
-        target.m_entryPath = entry.data(runtime::controls::EntryPathRole).toString();
+        target.m_entryPath = entry.data(controls::EntryPathRole).toString();
         if (target.m_entryPath.isEmpty())
             return target;
         target.m_point = local - QPointF(list->visualRect(entry).topLeft());

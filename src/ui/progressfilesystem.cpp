@@ -1,6 +1,6 @@
-#include "progressfilesystem.h"
+#include "ui/progressfilesystem.h"
 
-#include "runprogress.h"
+#include "ui/runprogress.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "filesystem.h"
+#include "runtime/filesystem.h"
 
 namespace ui {
 

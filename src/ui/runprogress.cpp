@@ -1,6 +1,6 @@
-#include "runprogress.h"
+#include "ui/runprogress.h"
 
-#include "inputhold.h"
+#include "ui/inputhold.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>

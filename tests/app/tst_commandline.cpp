@@ -2,7 +2,7 @@
 // working directory and the two output streams.
 
 #include "commandline.h"
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 #include "version.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 // The Set Case run driven through fakes that record every call in order, so each test sees
 // which operation came after which, and that can make any chosen call fail.
 
-#include "fakecalllog.h"
-#include "fakecontrols.h"
-#include "fakefilesystem.h"
-#include "runtimeerror.h"
-#include "setcaserun.h"
+#include "convert/setcaserun.h"
+#include "runtime/runtimeerror.h"
+#include "support/fakecalllog.h"
+#include "support/fakecontrols.h"
+#include "support/fakefilesystem.h"
 
 #include <QTest>
 

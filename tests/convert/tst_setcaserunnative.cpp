@@ -1,13 +1,13 @@
 // The Set Case run on real folders, through the machine's own file operations and the real
 // folder list, with the window replaced by headless controls.
 
-#include "deepfolder.h"
-#include "exfatmount.h"
-#include "headlesscontrols.h"
-#include "namecodec.h"
-#include "nativefilesystem.h"
-#include "runtimeerror.h"
-#include "setcaserun.h"
+#include "convert/setcaserun.h"
+#include "runtime/namecodec.h"
+#include "runtime/nativefilesystem.h"
+#include "runtime/runtimeerror.h"
+#include "support/deepfolder.h"
+#include "support/exfatmount.h"
+#include "support/headlesscontrols.h"
 
 #include <QDir>
 #include <QFile>

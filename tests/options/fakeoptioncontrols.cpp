@@ -1,6 +1,6 @@
 #include "fakeoptioncontrols.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
 #include <QString>
 

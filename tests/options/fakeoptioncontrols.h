@@ -1,6 +1,6 @@
 #pragma once
 
-#include "optioncontrols.h"
+#include "options/optioncontrols.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
-#include "errorof.h"
-#include "fakecalllog.h"
 #include "fakeoptioncontrols.h"
-#include "fakesettingsstore.h"
-#include "filereplacementcounter.h"
-#include "optionstore.h"
-#include "qsettingsstore.h"
-#include "runtimeerror.h"
+#include "options/optionstore.h"
+#include "runtime/qsettingsstore.h"
+#include "runtime/runtimeerror.h"
+#include "support/errorof.h"
+#include "support/fakecalllog.h"
+#include "support/fakesettingsstore.h"
+#include "support/filereplacementcounter.h"
 
 #include <QDir>
 #include <QFile>

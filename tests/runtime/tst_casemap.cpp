@@ -1,4 +1,4 @@
-#include "casemap.h"
+#include "runtime/casemap.h"
 
 #include <QFile>
 #include <QFileInfo>

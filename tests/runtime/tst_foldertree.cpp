@@ -1,12 +1,12 @@
-#include "deepfolder.h"
-#include "errorof.h"
-#include "exfatmount.h"
-#include "folderentries.h"
-#include "foldertree.h"
-#include "namecodec.h"
-#include "runtimeerror.h"
-#include "tempfolder.h"
-#include "workingdirectory.h"
+#include "runtime/folderentries.h"
+#include "runtime/foldertree.h"
+#include "runtime/namecodec.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/workingdirectory.h"
+#include "support/deepfolder.h"
+#include "support/errorof.h"
+#include "support/exfatmount.h"
+#include "support/tempfolder.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "casemap.h"
-#include "namecodec.h"
+#include "runtime/casemap.h"
+#include "runtime/namecodec.h"
 
 #include <QTest>
 

@@ -1,13 +1,13 @@
-#include "casemap.h"
-#include "deepfolder.h"
-#include "errorof.h"
-#include "exfatmount.h"
-#include "folderentries.h"
-#include "namecodec.h"
-#include "nativefilesystem.h"
-#include "runtimeerror.h"
-#include "tempfolder.h"
-#include "workingdirectory.h"
+#include "runtime/casemap.h"
+#include "runtime/folderentries.h"
+#include "runtime/namecodec.h"
+#include "runtime/nativefilesystem.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/workingdirectory.h"
+#include "support/deepfolder.h"
+#include "support/errorof.h"
+#include "support/exfatmount.h"
+#include "support/tempfolder.h"
 
 #include <QFileInfo>
 #include <QProcess>

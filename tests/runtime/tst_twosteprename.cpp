@@ -1,8 +1,8 @@
-#include "errorof.h"
-#include "noreplacerename.h"
-#include "runtimeerror.h"
-#include "tempfolder.h"
-#include "twosteprename.h"
+#include "runtime/posix/noreplacerename.h"
+#include "runtime/posix/twosteprename.h"
+#include "runtime/runtimeerror.h"
+#include "support/errorof.h"
+#include "support/tempfolder.h"
 
 #include <QTest>
 

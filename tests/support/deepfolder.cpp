@@ -1,6 +1,6 @@
-#include "deepfolder.h"
+#include "support/deepfolder.h"
 
-#include "namecodec.h"
+#include "runtime/namecodec.h"
 
 #include <QByteArrayList>
 

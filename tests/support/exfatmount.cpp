@@ -1,4 +1,4 @@
-#include "exfatmount.h"
+#include "support/exfatmount.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "fakecalllog.h"
+#include "support/fakecalllog.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
 #include <stdexcept>
 

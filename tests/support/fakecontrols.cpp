@@ -1,6 +1,6 @@
-#include "fakecontrols.h"
+#include "support/fakecontrols.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
 qint16 FakeControls::filesCheckState()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakecalllog.h"
-#include "setcasecontrols.h"
+#include "convert/setcasecontrols.h"
+#include "support/fakecalllog.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "fakefilesystem.h"
+#include "support/fakefilesystem.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
 FakeFileSystem::FakeFileSystem(FakeCallLog &log) : m_log(log)
 {

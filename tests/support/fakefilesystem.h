@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakecalllog.h"
-#include "filesystem.h"
+#include "runtime/filesystem.h"
+#include "support/fakecalllog.h"
 
 #include <QMap>
 #include <QSet>

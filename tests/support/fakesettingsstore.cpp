@@ -1,6 +1,6 @@
-#include "fakesettingsstore.h"
+#include "support/fakesettingsstore.h"
 
-#include "conversions.h"
+#include "runtime/conversions.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fakecalllog.h"
-#include "settingsstore.h"
+#include "runtime/settingsstore.h"
+#include "support/fakecalllog.h"
 
 #include <QMap>
 #include <QString>

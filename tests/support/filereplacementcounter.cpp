@@ -1,4 +1,4 @@
-#include "filereplacementcounter.h"
+#include "support/filereplacementcounter.h"
 
 #include <QFile>
 #include <QFileInfo>

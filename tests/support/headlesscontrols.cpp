@@ -1,4 +1,4 @@
-#include "headlesscontrols.h"
+#include "support/headlesscontrols.h"
 
 HeadlessControls::HeadlessControls(const QString &openFolder) : folderList(openFolder) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foldertree.h"
-#include "setcasecontrols.h"
+#include "convert/setcasecontrols.h"
+#include "runtime/foldertree.h"
 
 #include <QString>
 

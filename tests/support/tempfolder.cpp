@@ -1,6 +1,6 @@
-#include "tempfolder.h"
+#include "support/tempfolder.h"
 
-#include "namecodec.h"
+#include "runtime/namecodec.h"
 
 #include <QDir>
 

@@ -1,13 +1,13 @@
-#include "aboutwindow.h"
-#include "checkbox.h"
-#include "countingfilesystem.h"
-#include "filelistview.h"
-#include "folderlistview.h"
-#include "mainwindow.h"
-#include "nativefilesystem.h"
-#include "optionbutton.h"
-#include "qsettingsstore.h"
-#include "recordingmessages.h"
+#include "controls/checkbox.h"
+#include "controls/filelistview.h"
+#include "controls/folderlistview.h"
+#include "controls/optionbutton.h"
+#include "runtime/nativefilesystem.h"
+#include "runtime/qsettingsstore.h"
+#include "support/countingfilesystem.h"
+#include "support/recordingmessages.h"
+#include "ui/aboutwindow.h"
+#include "ui/mainwindow.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -30,7 +30,7 @@
 
 #include <memory>
 
-using namespace runtime::controls;
+using namespace controls;
 using ui::aboutWindow;
 using ui::mainWindow;
 

@@ -3,10 +3,10 @@
 // test's making, acts as the user would, and ends as the program ends. The message boxes are
 // printed to the standard output instead of shown, so the parent reads what the user saw.
 
-#include "mainwindow.h"
-#include "messageservice.h"
-#include "nativefilesystem.h"
-#include "qsettingsstore.h"
+#include "runtime/messageservice.h"
+#include "runtime/nativefilesystem.h"
+#include "runtime/qsettingsstore.h"
+#include "ui/mainwindow.h"
 
 #include <QApplication>
 #include <QDir>

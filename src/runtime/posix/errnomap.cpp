@@ -1,4 +1,4 @@
-#include "errnomap.h"
+#include "runtime/posix/errnomap.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "foldercaseprobe.h"
+#include "runtime/posix/foldercaseprobe.h"
 
-#include "casemap.h"
-#include "namecodec.h"
+#include "runtime/casemap.h"
+#include "runtime/namecodec.h"
 
 #include <algorithm>
 #include <cerrno>

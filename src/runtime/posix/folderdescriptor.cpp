@@ -1,4 +1,4 @@
-#include "folderdescriptor.h"
+#include "runtime/posix/folderdescriptor.h"
 
 #include <cerrno>
 #include <fcntl.h>

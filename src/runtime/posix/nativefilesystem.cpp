@@ -1,14 +1,14 @@
-#include "nativefilesystem.h"
+#include "runtime/nativefilesystem.h"
 
-#include "errnomap.h"
-#include "foldercaseprobe.h"
-#include "folderdescriptor.h"
-#include "namecodec.h"
-#include "noreplacerename.h"
-#include "otherinstance.h"
-#include "renametarget.h"
-#include "twosteprename.h"
-#include "workingdirectory.h"
+#include "runtime/namecodec.h"
+#include "runtime/posix/errnomap.h"
+#include "runtime/posix/foldercaseprobe.h"
+#include "runtime/posix/folderdescriptor.h"
+#include "runtime/posix/noreplacerename.h"
+#include "runtime/posix/otherinstance.h"
+#include "runtime/posix/twosteprename.h"
+#include "runtime/renametarget.h"
+#include "runtime/workingdirectory.h"
 
 #include <QCoreApplication>
 

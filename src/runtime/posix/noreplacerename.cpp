@@ -1,6 +1,6 @@
-#include "noreplacerename.h"
+#include "runtime/posix/noreplacerename.h"
 
-#include "takenname.h"
+#include "runtime/posix/takenname.h"
 
 #include <cerrno>
 #include <cstdio>

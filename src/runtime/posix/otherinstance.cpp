@@ -1,4 +1,4 @@
-#include "otherinstance.h"
+#include "runtime/posix/otherinstance.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "takenname.h"
+#include "runtime/posix/takenname.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
-#include "twosteprename.h"
+#include "runtime/posix/twosteprename.h"
 
-#include "errnomap.h"
-#include "namecodec.h"
+#include "runtime/namecodec.h"
+#include "runtime/posix/errnomap.h"
 
 #include <algorithm>
 #include <cerrno>

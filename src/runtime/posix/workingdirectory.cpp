@@ -1,8 +1,8 @@
-#include "workingdirectory.h"
+#include "runtime/workingdirectory.h"
 
-#include "errnomap.h"
-#include "folderdescriptor.h"
-#include "namecodec.h"
+#include "runtime/namecodec.h"
+#include "runtime/posix/errnomap.h"
+#include "runtime/posix/folderdescriptor.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "errormap.h"
+#include "runtime/windows/errormap.h"
 
 #include <QDir>
 

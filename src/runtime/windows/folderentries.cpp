@@ -1,6 +1,6 @@
-#include "folderentries.h"
+#include "runtime/folderentries.h"
 
-#include "errormap.h"
+#include "runtime/windows/errormap.h"
 
 #include <windows.h>
 

@@ -1,8 +1,8 @@
-#include "nativefilesystem.h"
+#include "runtime/nativefilesystem.h"
 
-#include "errormap.h"
-#include "renametarget.h"
-#include "workingdirectory.h"
+#include "runtime/renametarget.h"
+#include "runtime/windows/errormap.h"
+#include "runtime/workingdirectory.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "workingdirectory.h"
+#include "runtime/workingdirectory.h"
 
-#include "errormap.h"
+#include "runtime/windows/errormap.h"
 
 #include <QDir>
 

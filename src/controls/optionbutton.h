@@ -2,7 +2,7 @@
 
 #include <QRadioButton>
 
-namespace runtime::controls {
+namespace controls {
 
 // An option button. The option buttons that share a parent widget form one exclusive group in
 // which every button may be clear: selecting one (by code or by a click) clears the others,
@@ -22,4 +22,4 @@ protected:
     void nextCheckState() override;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "messageservice.h"
+#include "runtime/messageservice.h"
 
-namespace runtime::controls {
+namespace controls {
 
 // showMessage on QMessageBox: modal for the whole program, the prompt and the title shown
 // exactly as given (plain text, never read as markup).
-class MessageBoxService : public MessageService
+class MessageBoxService : public runtime::MessageService
 {
 public:
     // Buttons value 0 (one OK button, no icon) is the only one the program uses; any other
@@ -14,4 +14,4 @@ public:
     void showMessage(const QString &prompt, int buttons, const QString &title) override;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foldertree.h"
+#include "runtime/foldertree.h"
 
 #include <QListView>
 
-namespace runtime::controls {
+namespace controls {
 
 class FolderTreeModel;
 
@@ -47,8 +47,8 @@ private:
     void setUp();
     void highlightOpenFolder();
 
-    FolderTree m_folders;
+    runtime::FolderTree m_folders;
     FolderTreeModel *m_model;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,11 +1,11 @@
-#include "checkbox.h"
-#include "entrypathrole.h"
-#include "filelistview.h"
-#include "folderlistview.h"
-#include "messageboxservice.h"
-#include "namecodec.h"
-#include "optionbutton.h"
-#include "runtimeerror.h"
+#include "controls/checkbox.h"
+#include "controls/entrypathrole.h"
+#include "controls/filelistview.h"
+#include "controls/folderlistview.h"
+#include "controls/messageboxservice.h"
+#include "controls/optionbutton.h"
+#include "runtime/namecodec.h"
+#include "runtime/runtimeerror.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 using runtime::RuntimeError;
-using namespace runtime::controls;
+using namespace controls;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "namelistmodel.h"
+#include "controls/namelistmodel.h"
 
-#include "entrypathrole.h"
-#include "folderentries.h"
+#include "controls/entrypathrole.h"
+#include "runtime/folderentries.h"
 
-namespace runtime::controls {
+namespace controls {
 
 void NameListModel::setNames(QString folder, QStringList names)
 {
@@ -25,7 +25,7 @@ QVariant NameListModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return m_names.at(index.row());
     if (role == EntryPathRole)
-        return joinPath(m_folder, m_names.at(index.row()));
+        return runtime::joinPath(m_folder, m_names.at(index.row()));
     return {};
 }
 
@@ -35,4 +35,4 @@ Qt::ItemFlags NameListModel::flags(const QModelIndex &index) const
                            : Qt::NoItemFlags;
 }
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "messageservice.h"
+#include "runtime/messageservice.h"
 
 #include <QString>
 

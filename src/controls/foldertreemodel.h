@@ -6,7 +6,7 @@ namespace runtime {
 class FolderTree;
 }
 
-namespace runtime::controls {
+namespace controls {
 
 // Shows a FolderTree as rows: the root first, down through the ancestors to the open folder,
 // then the subfolders. Each row holds the folder's name, a folder icon, its depth for the
@@ -20,7 +20,7 @@ public:
     // The role under which a row gives its depth: 0 for the root, one more per level.
     static constexpr int DepthRole = Qt::UserRole + 1;
 
-    explicit FolderTreeModel(const FolderTree &folders, QObject *parent = nullptr);
+    explicit FolderTreeModel(const runtime::FolderTree &folders, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -46,7 +46,7 @@ public:
 private:
     int subfolderRows() const;
 
-    const FolderTree &m_folders;
+    const runtime::FolderTree &m_folders;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-namespace runtime::controls {
+namespace controls {
 
 // A check box whose Value is a check state: 0 unchecked, 1 checked, 2 grayed. The grayed state
 // is only ever set by code; a user's click or Space toggles between 0 and 1, and from grayed
@@ -23,4 +23,4 @@ protected:
     void nextCheckState() override;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "nameorder.h"
+#include "runtime/nameorder.h"
 
 #include <QListView>
 
-namespace runtime::controls {
+namespace controls {
 
 class NameListModel;
 
@@ -29,9 +29,9 @@ public:
     const QStringList &names() const;
 
 private:
-    NameOrder m_order;
+    runtime::NameOrder m_order;
     QString m_path;
     NameListModel *m_model;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
-namespace runtime::controls {
+namespace controls {
 
 // A read-only list of the names of one folder's items. A name too long for its row is elided
 // in the view, so each row also gives the whole name as its tool tip, and the item's path
@@ -27,4 +27,4 @@ private:
     QStringList m_names;
 };
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,8 +1,8 @@
-#include "checkbox.h"
+#include "controls/checkbox.h"
 
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
 
-namespace runtime::controls {
+namespace controls {
 
 CheckBox::CheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption, parent)
 {
@@ -38,11 +38,12 @@ void CheckBox::setValue(qint16 value)
         setCheckState(Qt::PartiallyChecked);
         return;
     }
-    throw RuntimeError(errors::InvalidPropertyValue,
-                       QStringLiteral("Invalid property value: the check box \"%1\" holds 0, 1 "
-                                      "or 2, not %2.")
-                           .arg(text().remove(QLatin1Char('&')))
-                           .arg(value));
+    throw runtime::RuntimeError(
+        runtime::errors::InvalidPropertyValue,
+        QStringLiteral("Invalid property value: the check box \"%1\" holds 0, 1 "
+                       "or 2, not %2.")
+            .arg(text().remove(QLatin1Char('&')))
+            .arg(value));
 }
 
 void CheckBox::nextCheckState()
@@ -50,4 +51,4 @@ void CheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,8 +1,8 @@
-#include "errorof.h"
-#include "filereplacementcounter.h"
-#include "qsettingsstore.h"
-#include "runtimeerror.h"
-#include "settingsbatch.h"
+#include "runtime/qsettingsstore.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/settingsbatch.h"
+#include "support/errorof.h"
+#include "support/filereplacementcounter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
-#include "filelistview.h"
+#include "controls/filelistview.h"
 
-#include "folderentries.h"
-#include "namelistmodel.h"
-#include "workingdirectory.h"
+#include "controls/namelistmodel.h"
+#include "runtime/folderentries.h"
+#include "runtime/workingdirectory.h"
 
 #include <iterator>
 
-namespace runtime::controls {
+namespace controls {
 
 FileListView::FileListView(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
 {
@@ -19,12 +19,12 @@ FileListView::FileListView(QWidget *parent) : QListView(parent), m_model(new Nam
     // tip gives the whole name.
     setTextElideMode(Qt::ElideMiddle);
     // Through the runtime's own decoding, so that a folder name that is not UTF-8 opens.
-    setPath(currentWorkingDirectory());
+    setPath(runtime::currentWorkingDirectory());
 }
 
 void FileListView::setPath(const QString &path)
 {
-    std::vector<QString> names = listFolder(path, EntryKind::PlainFile);
+    std::vector<QString> names = runtime::listFolder(path, runtime::EntryKind::PlainFile);
     m_order.sort(names);
     m_model->setNames(path, QStringList(std::make_move_iterator(names.begin()),
                                         std::make_move_iterator(names.end())));
@@ -41,4 +41,4 @@ void FileListView::refresh()
     setPath(m_path);
 }
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,12 +1,12 @@
-#include "indentdelegate.h"
+#include "controls/indentdelegate.h"
 
-#include "foldertreemodel.h"
+#include "controls/foldertreemodel.h"
 
 #include <QWidget>
 
 #include <algorithm>
 
-namespace runtime::controls {
+namespace controls {
 
 namespace {
 // Pixels, scaled with everything else on high-DPI screens. Small, because the list is narrow
@@ -29,4 +29,4 @@ void IndentDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     QStyledItemDelegate::paint(painter, indented, index);
 }
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,8 +1,8 @@
-#include "foldertreemodel.h"
+#include "controls/foldertreemodel.h"
 
-#include "entrypathrole.h"
-#include "foldertree.h"
-#include "runtimeerror.h"
+#include "controls/entrypathrole.h"
+#include "runtime/foldertree.h"
+#include "runtime/runtimeerror.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +10,7 @@
 
 #include <limits>
 
-namespace runtime::controls {
+namespace controls {
 
 namespace {
 
@@ -25,7 +25,7 @@ QString folderName(const QString &path)
 
 } // namespace
 
-FolderTreeModel::FolderTreeModel(const FolderTree &folders, QObject *parent)
+FolderTreeModel::FolderTreeModel(const runtime::FolderTree &folders, QObject *parent)
     : QAbstractListModel(parent), m_folders(folders)
 {
 }
@@ -36,8 +36,8 @@ int FolderTreeModel::subfolderRows() const
 {
     try {
         return m_folders.subfolderCount();
-    } catch (const RuntimeError &error) {
-        if (error.number() != errors::Overflow)
+    } catch (const runtime::RuntimeError &error) {
+        if (error.number() != runtime::errors::Overflow)
             throw;
         return std::numeric_limits<qint16>::max();
     }
@@ -94,4 +94,4 @@ Qt::ItemFlags FolderTreeModel::flags(const QModelIndex &index) const
                            : Qt::NoItemFlags;
 }
 
-} // namespace runtime::controls
+} // namespace controls

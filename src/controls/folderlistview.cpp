@@ -1,12 +1,12 @@
-#include "folderlistview.h"
+#include "controls/folderlistview.h"
 
-#include "foldertreemodel.h"
-#include "indentdelegate.h"
-#include "runtimeerror.h"
+#include "controls/foldertreemodel.h"
+#include "controls/indentdelegate.h"
+#include "runtime/runtimeerror.h"
 
 #include <QKeyEvent>
 
-namespace runtime::controls {
+namespace controls {
 
 FolderListView::FolderListView(QWidget *parent)
     : QListView(parent), m_model(new FolderTreeModel(m_folders, this))
@@ -52,10 +52,11 @@ void FolderListView::setHighlightedIndex(qint16 index)
 {
     const int row = m_model->rowOfListIndex(index);
     if (row < 0 || row >= m_model->rowCount()) {
-        throw RuntimeError(errors::InvalidPropertyValue,
-                           QStringLiteral("Invalid property value: the folder list has no entry "
-                                          "%1.")
-                               .arg(index));
+        throw runtime::RuntimeError(
+            runtime::errors::InvalidPropertyValue,
+            QStringLiteral("Invalid property value: the folder list has no entry "
+                           "%1.")
+                .arg(index));
     }
     setCurrentIndex(m_model->index(row));
 }
@@ -80,4 +81,4 @@ void FolderListView::keyPressEvent(QKeyEvent *event)
     QListView::keyPressEvent(event);
 }
 
-} // namespace runtime::controls
+} // namespace controls

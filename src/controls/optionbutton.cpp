@@ -1,6 +1,6 @@
-#include "optionbutton.h"
+#include "controls/optionbutton.h"
 
-namespace runtime::controls {
+namespace controls {
 
 OptionButton::OptionButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
 {
@@ -25,4 +25,4 @@ void OptionButton::nextCheckState()
     setValue(true);
 }
 
-} // namespace runtime::controls
+} // namespace controls

@@ -1,5 +1,5 @@
-#include "conversions.h"
-#include "runtimeerror.h"
+#include "runtime/conversions.h"
+#include "runtime/runtimeerror.h"
 
 #include <QTest>
 

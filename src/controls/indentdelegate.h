@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-namespace runtime::controls {
+namespace controls {
 
 // Paints each row moved right by its depth (FolderTreeModel::DepthRole), so the folder list
 // reads like a tree without being one. Deep paths stop indenting at a third of the view's
@@ -21,4 +21,4 @@ private:
     int indentOf(const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };
 
-} // namespace runtime::controls
+} // namespace controls
