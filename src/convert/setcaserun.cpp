@@ -9,8 +9,8 @@ namespace convert {
 void runSetCase(runtime::FileSystem &files, SetCaseControls &controls)
 {
     SetCaseRunState run{files, controls, QString(), 0, 0, 0};
-    int current = step::FilesTest;
-    while (current != step::End) {
+    Step current = Step::FilesTest;
+    while (current != Step::End) {
         try {
             current = executeStep(run, current);
         } catch (const runtime::RuntimeError &error) {

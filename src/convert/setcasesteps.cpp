@@ -1,19 +1,20 @@
 #include "convert/setcasesteps.h"
 
 #include "convert/checkedint16.h"
-#include "convert/continuationtable.h"
 #include "convert/setcasecontrols.h"
 #include "runtime/casemap.h"
 #include "runtime/filesystem.h"
 
-#include <array>
+#include <iterator>
+#include <optional>
 
 namespace convert {
 
 namespace {
 
-// A step's result that means "go on with the next step in number".
-constexpr int FallThrough = 0;
+// What a step gives: the step that comes next, or FallThrough for the next one in order.
+using NextStep = std::optional<Step>;
+constexpr NextStep FallThrough{};
 
 // "*.*" with attributes 0: every plain file, whether or not its name has a dot.
 constexpr QLatin1String EnumerationPattern("*.*");
@@ -32,29 +33,29 @@ QString withNameInCase(const QString &path, InPlaceCaseMap caseMap)
     return converted;
 }
 
-int filesTest(SetCaseRunState &run)
+NextStep filesTest(SetCaseRunState &run)
 {
-    return run.controls.filesCheckState() == 1 ? FallThrough : step::FoldersTest;
+    return run.controls.filesCheckState() == 1 ? FallThrough : Step::FoldersTest;
 }
 
-int setFolder(SetCaseRunState &run)
+NextStep setFolder(SetCaseRunState &run)
 {
     run.files.setWorkingDirectory(run.controls.folderListPath());
     return FallThrough;
 }
 
-int firstName(SetCaseRunState &run)
+NextStep firstName(SetCaseRunState &run)
 {
     run.currentName = run.files.findFirstEntry(QString(EnumerationPattern), PlainFiles);
     return FallThrough;
 }
 
-int nameLoopTest(SetCaseRunState &run)
+NextStep nameLoopTest(SetCaseRunState &run)
 {
-    return run.currentName.isEmpty() ? step::FoldersTest : FallThrough;
+    return run.currentName.isEmpty() ? Step::FoldersTest : FallThrough;
 }
 
-int ownExecutableTest(SetCaseRunState &run)
+NextStep ownExecutableTest(SetCaseRunState &run)
 {
     // The literal name is the program's name on Windows; off Windows the running executable
     // has another name, and it deserves the same protection.
@@ -62,52 +63,52 @@ int ownExecutableTest(SetCaseRunState &run)
     const bool own = (run.currentName.size() == OwnExecutableName.size() &&
                       runtime::toLowerCase(run.currentName) == OwnExecutableName) ||
                      run.files.isOwnExecutable(run.currentName);
-    return own ? step::NextName : FallThrough;
+    return own ? Step::NextName : FallThrough;
 }
 
-int fileLowerTest(SetCaseRunState &run)
+NextStep fileLowerTest(SetCaseRunState &run)
 {
-    return run.controls.lowerCaseSelected() ? FallThrough : step::FileUpperTest;
+    return run.controls.lowerCaseSelected() ? FallThrough : Step::FileUpperTest;
 }
 
-int fileLowerRename(SetCaseRunState &run)
+NextStep fileLowerRename(SetCaseRunState &run)
 {
     run.files.renameItem(run.currentName, runtime::toLowerCase(run.currentName));
-    return step::NextName;
+    return Step::NextName;
 }
 
-int fileUpperTest(SetCaseRunState &run)
+NextStep fileUpperTest(SetCaseRunState &run)
 {
-    return run.controls.upperCaseSelected() ? FallThrough : step::NextName;
+    return run.controls.upperCaseSelected() ? FallThrough : Step::NextName;
 }
 
-int fileUpperRename(SetCaseRunState &run)
+NextStep fileUpperRename(SetCaseRunState &run)
 {
     run.files.renameItem(run.currentName, runtime::toUpperCase(run.currentName));
     return FallThrough;
 }
 
-int nextName(SetCaseRunState &run)
+NextStep nextName(SetCaseRunState &run)
 {
     run.currentName = run.files.findNextEntry();
     run.nextNameFailures = 0;
-    return step::NameLoopTest;
+    return Step::NameLoopTest;
 }
 
-int foldersTest(SetCaseRunState &run)
+NextStep foldersTest(SetCaseRunState &run)
 {
-    return run.controls.foldersCheckState() == 1 ? FallThrough : step::RefreshFolderList;
+    return run.controls.foldersCheckState() == 1 ? FallThrough : Step::RefreshFolderList;
 }
 
-int folderLoopStart(SetCaseRunState &run)
+NextStep folderLoopStart(SetCaseRunState &run)
 {
     const qint16 lastIndex = subtractChecked(run.controls.folderListCount(), 1);
     run.lastIndex = lastIndex;
     run.folderIndex = 0;
-    return run.folderIndex > run.lastIndex ? step::RefreshFolderList : FallThrough;
+    return run.folderIndex > run.lastIndex ? Step::RefreshFolderList : FallThrough;
 }
 
-int workingFolderTest(SetCaseRunState &run)
+NextStep workingFolderTest(SetCaseRunState &run)
 {
     // Read anew for every entry: without a file pass in this run it is whatever an earlier run
     // or the program's start left.
@@ -120,95 +121,156 @@ int workingFolderTest(SetCaseRunState &run)
     // The texts differ where the list was opened through a link, yet the entry can be the very
     // folder the process works in; it keeps its name however the path to it is spelled.
     const bool same = sameText || run.files.isWorkingDirectory(entry, workingFolder);
-    return same ? step::FolderLoopStep : FallThrough;
+    return same ? Step::FolderLoopStep : FallThrough;
 }
 
-int folderLowerTest(SetCaseRunState &run)
+NextStep folderLowerTest(SetCaseRunState &run)
 {
-    return run.controls.lowerCaseSelected() ? FallThrough : step::FolderUpperTest;
+    return run.controls.lowerCaseSelected() ? FallThrough : Step::FolderUpperTest;
 }
 
-int folderLowerRename(SetCaseRunState &run)
+NextStep folderLowerRename(SetCaseRunState &run)
 {
     const QString path = run.controls.folderListEntry(run.folderIndex);
     run.files.renameItem(path, withNameInCase(path, runtime::toLowerCaseFrom));
-    return step::FolderLoopStep;
+    return Step::FolderLoopStep;
 }
 
-int folderUpperTest(SetCaseRunState &run)
+NextStep folderUpperTest(SetCaseRunState &run)
 {
-    return run.controls.upperCaseSelected() ? FallThrough : step::FolderLoopStep;
+    return run.controls.upperCaseSelected() ? FallThrough : Step::FolderLoopStep;
 }
 
-int folderUpperRename(SetCaseRunState &run)
+NextStep folderUpperRename(SetCaseRunState &run)
 {
     const QString path = run.controls.folderListEntry(run.folderIndex);
     run.files.renameItem(path, withNameInCase(path, runtime::toUpperCaseFrom));
     return FallThrough;
 }
 
-int folderLoopStep(SetCaseRunState &run)
+NextStep folderLoopStep(SetCaseRunState &run)
 {
     run.folderIndex = addChecked(run.folderIndex, 1);
-    return run.folderIndex <= run.lastIndex ? step::WorkingFolderTest : FallThrough;
+    return run.folderIndex <= run.lastIndex ? Step::WorkingFolderTest : FallThrough;
 }
 
-int refreshFolderList(SetCaseRunState &run)
+NextStep refreshFolderList(SetCaseRunState &run)
 {
     run.controls.refreshFolderList();
     return FallThrough;
 }
 
-int refreshFileList(SetCaseRunState &run)
+NextStep refreshFileList(SetCaseRunState &run)
 {
     run.controls.refreshFileList();
     return FallThrough;
 }
 
-int autoCloseTest(SetCaseRunState &run)
+NextStep autoCloseTest(SetCaseRunState &run)
 {
-    return run.controls.autoCloseCheckState() == 1 ? FallThrough : step::End;
+    return run.controls.autoCloseCheckState() == 1 ? FallThrough : Step::End;
 }
 
-int closeMainWindow(SetCaseRunState &run)
+NextStep closeMainWindow(SetCaseRunState &run)
 {
     run.controls.closeMainWindow();
     return FallThrough;
 }
 
-using Step = int (*)(SetCaseRunState &);
-
-// Indexed by step number - 1.
-constexpr std::array<Step, step::End - 1> Steps{
-    filesTest,       setFolder,         firstName,         nameLoopTest,      ownExecutableTest,
-    fileLowerTest,   fileLowerRename,   fileUpperTest,     fileUpperRename,   nextName,
-    foldersTest,     folderLoopStart,   workingFolderTest, folderLowerTest,   folderLowerRename,
-    folderUpperTest, folderUpperRename, folderLoopStep,    refreshFolderList, refreshFileList,
-    autoCloseTest,   closeMainWindow,
+// One row per step, in the order of Step: what the step does, and where the run goes on after
+// it has failed. The rule for the latter is "where control would have gone had the step
+// finished without branching", so a failed test leads into the branch it guards and a failed
+// rename goes on with the next item. Two rows leave that rule, because following it would do
+// harm:
+//  - SetFolder: the working directory is not the open folder, and the rule would enumerate and
+//    rename the files of whatever folder is current instead. The file pass is skipped.
+//  - FolderLoopStart: the subfolder count is unknown, so no entry is known to exist. The
+//    folder pass ends; continueAfterFailure gives the indexes the values of an empty list.
+// NextName keeps the rule but not for ever: see continueAfterFailure.
+struct StepRow
+{
+    Step step;
+    NextStep (*run)(SetCaseRunState &);
+    Step afterFailure;
 };
+
+constexpr StepRow Steps[] = {
+    // the file pass runs as though "Files" were checked
+    {Step::FilesTest, filesTest, Step::SetFolder},
+    // the file pass is skipped
+    {Step::SetFolder, setFolder, Step::FoldersTest},
+    // the current name is still empty, the file pass ends
+    {Step::FirstName, firstName, Step::NameLoopTest},
+    {Step::NameLoopTest, nameLoopTest, Step::OwnExecutableTest},
+    // the name is handled like any other file
+    {Step::OwnExecutableTest, ownExecutableTest, Step::FileLowerTest},
+    // the lower-case rename is attempted
+    {Step::FileLowerTest, fileLowerTest, Step::FileLowerRename},
+    {Step::FileLowerRename, fileLowerRename, Step::NextName},
+    // the upper-case rename is attempted
+    {Step::FileUpperTest, fileUpperTest, Step::FileUpperRename},
+    {Step::FileUpperRename, fileUpperRename, Step::NextName},
+    // the unchanged current name is handled again
+    {Step::NextName, nextName, Step::NameLoopTest},
+    // the folder pass runs as though "Folders" were checked
+    {Step::FoldersTest, foldersTest, Step::FolderLoopStart},
+    // the folder pass ends
+    {Step::FolderLoopStart, folderLoopStart, Step::RefreshFolderList},
+    // the entry is handled like any other subfolder
+    {Step::WorkingFolderTest, workingFolderTest, Step::FolderLowerTest},
+    // the lower-case rename is attempted
+    {Step::FolderLowerTest, folderLowerTest, Step::FolderLowerRename},
+    {Step::FolderLowerRename, folderLowerRename, Step::FolderLoopStep},
+    // the upper-case rename is attempted
+    {Step::FolderUpperTest, folderUpperTest, Step::FolderUpperRename},
+    {Step::FolderUpperRename, folderUpperRename, Step::FolderLoopStep},
+    // the folder pass ends
+    {Step::FolderLoopStep, folderLoopStep, Step::RefreshFolderList},
+    {Step::RefreshFolderList, refreshFolderList, Step::RefreshFileList},
+    {Step::RefreshFileList, refreshFileList, Step::AutoCloseTest},
+    // the window closes as though "Auto Close" were checked
+    {Step::AutoCloseTest, autoCloseTest, Step::CloseMainWindow},
+    {Step::CloseMainWindow, closeMainWindow, Step::End},
+};
+
+static_assert(std::size(Steps) == std::size_t(Step::End), "one row for every step");
+
+constexpr bool rowsInStepOrder()
+{
+    for (std::size_t i = 0; i < std::size(Steps); ++i) {
+        if (Steps[i].step != Step(i) || Steps[i].run == nullptr)
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInStepOrder(), "the rows are indexed by Step");
+
+const StepRow &rowOf(Step step)
+{
+    Q_ASSERT(step >= Step::FilesTest && step < Step::End);
+    return Steps[std::size_t(step)];
+}
 
 } // namespace
 
-int executeStep(SetCaseRunState &run, int stepNumber)
+Step executeStep(SetCaseRunState &run, Step step)
 {
-    Q_ASSERT(stepNumber >= step::FilesTest && stepNumber < step::End);
-    const int next = Steps[stepNumber - 1](run);
-    return next == FallThrough ? stepNumber + 1 : next;
+    const NextStep next = rowOf(step).run(run);
+    return next ? *next : Step(int(step) + 1);
 }
 
-int continueAfterFailure(SetCaseRunState &run, int stepNumber)
+Step continueAfterFailure(SetCaseRunState &run, Step step)
 {
-    Q_ASSERT(stepNumber >= step::FilesTest && stepNumber < step::End);
-    switch (stepNumber) {
-    case step::NextName:
+    switch (step) {
+    case Step::NextName:
         // The table hands the unchanged current name back to the loop, which gives a passing
         // fault of the enumeration a second chance. An enumeration that fails again before it
         // has given a name would fail for ever, handling the same name each time, so the
         // second failure in a row ends the file pass.
         if (++run.nextNameFailures >= 2)
-            return step::FoldersTest;
+            return Step::FoldersTest;
         break;
-    case step::FolderLoopStart:
+    case Step::FolderLoopStart:
         // The values of a folder without subfolders, so that no entry is ever read.
         run.folderIndex = 0;
         run.lastIndex = -1;
@@ -216,7 +278,7 @@ int continueAfterFailure(SetCaseRunState &run, int stepNumber)
     default:
         break;
     }
-    return continuationTable[stepNumber];
+    return rowOf(step).afterFailure;
 }
 
 } // namespace convert
