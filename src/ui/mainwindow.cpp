@@ -4,16 +4,13 @@
 #include "controls/filelistview.h"
 #include "controls/folderlistview.h"
 #include "controls/optionbutton.h"
-#include "convert/setcaserun.h"
 #include "options/optionstore.h"
 #include "runtime/messageservice.h"
-#include "runtime/runtimeerror.h"
 #include "ui/aboutwindow.h"
 #include "ui/clientarea.h"
 #include "ui/defaulterrorreport.h"
-#include "ui/inputhold.h"
 #include "ui/pixelperfecticonengine.h"
-#include "ui/progressfilesystem.h"
+#include "ui/runsession.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>
@@ -22,7 +19,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSignalBlocker>
+#include <QScopeGuard>
 
 namespace ui {
 
@@ -115,7 +112,6 @@ MainWindow::MainWindow(runtime::FileSystem &files, runtime::SettingsStore &setti
     describeLists();
     setTabOrderAndFocus();
     connectHandlers();
-    keepOptionsDuringRuns();
 }
 
 MainWindow::~MainWindow()
@@ -154,6 +150,8 @@ void MainWindow::buildControls()
         makeButton(client, QStringLiteral("E&xit"), "exitButton", twipsRect(3360, 2520, 735, 375));
     m_progressBar = makeProgressIndicator(client);
 
+    m_options = std::make_unique<OptionWidgets>(m_filesCheck, m_foldersCheck, m_autoCloseCheck,
+                                                m_lowerCaseOption, m_upperCaseOption);
     m_filesCheck->setValue(1);
     m_foldersCheck->setValue(1);
     m_autoCloseCheck->setValue(0);
@@ -226,60 +224,16 @@ void MainWindow::connectHandlers()
     connect(m_aboutAction, &QAction::triggered, this, handler(&MainWindow::showAbout));
 }
 
-// Input made during a run is held back by the run's InputHold; a handler reached some other
+// Input made during a run is held back by the run's session; a handler reached some other
 // way (a queued click(), an animated click that a shortcut or an assistive tool started)
 // runs after the run, in its turn.
 void MainWindow::handle(void (MainWindow::*body)())
 {
-    if (m_hold) {
-        m_hold->defer(this, [this, body] { handle(body); });
+    if (m_session) {
+        m_session->defer([this, body] { handle(body); });
         return;
     }
     guarded(m_messages, [this, body] { (this->*body)(); });
-}
-
-// The options cannot change while a run is under way: input is held back. What is left, a
-// queued call or an assistive tool's action on a check box or option button, is undone at
-// once and done again after the run, so the run reads the options as they stood at its
-// start, live from the controls.
-void MainWindow::keepOptionsDuringRuns()
-{
-    for (CheckBox *box : {m_filesCheck, m_foldersCheck, m_autoCloseCheck})
-        connect(box, &QCheckBox::stateChanged, this, [this, box] { keepDuringRun(box); });
-    for (OptionButton *button : {m_lowerCaseOption, m_upperCaseOption})
-        connect(button, &QAbstractButton::toggled, this, [this, button] { keepDuringRun(button); });
-}
-
-void MainWindow::keepDuringRun(CheckBox *box)
-{
-    if (!m_hold)
-        return;
-    const qint16 wanted = box->value();
-    const qint16 seen = qint16(m_optionsAtRunStart.value(box));
-    if (wanted == seen)
-        return;
-    {
-        const QSignalBlocker blocker(box);
-        box->setValue(seen);
-    }
-    m_hold->defer(this, [box, wanted] { box->setValue(wanted); });
-}
-
-// Each button of the group is put back on its own; the group's rule (one selection clears
-// the other) is replayed by replaying both buttons' changes in order.
-void MainWindow::keepDuringRun(OptionButton *button)
-{
-    if (!m_hold)
-        return;
-    const bool wanted = button->value();
-    const bool seen = m_optionsAtRunStart.value(button) != 0;
-    if (wanted == seen)
-        return;
-    {
-        const QSignalBlocker blocker(button);
-        button->setChecked(seen);
-    }
-    m_hold->defer(this, [button, wanted] { button->setChecked(wanted); });
 }
 
 // Loading happens as the window is about to appear, once: the options are restored before it
@@ -295,8 +249,8 @@ void MainWindow::showEvent(QShowEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_hold) {
-        m_closeAfterRun = true;
+    if (m_session) {
+        m_session->closeAfterRun();
         event->ignore();
         return;
     }
@@ -309,7 +263,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::restoreOptions()
 {
-    options::restoreOptions(*this, m_settings);
+    options::restoreOptions(*m_options, m_settings);
 }
 
 void MainWindow::openHighlightedFolder()
@@ -319,72 +273,25 @@ void MainWindow::openHighlightedFolder()
     describeLists();
 }
 
-// The run itself knows nothing of progress or of held input: the window counts what the run
-// asks of it (the enumeration's names through ProgressFileSystem, the folder list's entries
-// in folderListEntry) and keeps everything the user does for after the run. When the run closes the
-// window (Auto Close), what was held is dropped with it.
+// The window closes only once the session has gone, so that the close is not held as input.
 void MainWindow::setCase()
 {
     bool closeNow = false;
     {
-        InputHold hold({this, aboutWindow});
-        RunProgress progress(*m_progressBar, hold, m_clock, plannedFiles(), plannedFolders());
-        ProgressFileSystem files(m_files, progress);
-        startRun(hold, progress);
-        try {
-            convert::runSetCase(files, *this);
-            // What came in since the last look, while the progress indication still covers
-            // what it covers.
-            hold.takeWaitingInput();
-        } catch (...) {
-            endRun();
-            throw;
-        }
-        endRun();
-        progress.finish();
-        closeNow = m_closeAfterRun;
-        if (!closeNow)
-            hold.release();
+        RunSession session({this,
+                            {this, aboutWindow},
+                            *m_options,
+                            *m_folderList,
+                            *m_fileList,
+                            *m_progressBar,
+                            m_messages,
+                            m_clock});
+        m_session = &session;
+        const auto sessionEnded = qScopeGuard([this] { m_session = nullptr; });
+        closeNow = session.run(m_files);
     }
     if (closeNow)
         close();
-}
-
-void MainWindow::startRun(InputHold &hold, RunProgress &progress)
-{
-    m_hold = &hold;
-    m_progress = &progress;
-    m_optionsAtRunStart = {{m_filesCheck, m_filesCheck->value()},
-                           {m_foldersCheck, m_foldersCheck->value()},
-                           {m_autoCloseCheck, m_autoCloseCheck->value()},
-                           {m_lowerCaseOption, m_lowerCaseOption->value()},
-                           {m_upperCaseOption, m_upperCaseOption->value()}};
-}
-
-void MainWindow::endRun()
-{
-    m_hold = nullptr;
-    m_progress = nullptr;
-    m_optionsAtRunStart.clear();
-}
-
-// What the lists show at the start; the run corrects both counts as it learns them.
-qint64 MainWindow::plannedFiles() const
-{
-    return m_filesCheck->value() == 1 ? m_fileList->model()->rowCount() : 0;
-}
-
-qint64 MainWindow::plannedFolders() const
-{
-    if (m_foldersCheck->value() != 1)
-        return 0;
-    try {
-        return m_folderList->subfolderCount();
-    } catch (const runtime::RuntimeError &) {
-        // Too many subfolders to count in 16 bits: the run meets the same error at its loop
-        // start and reports it; the count here only sizes the progress indication.
-        return 0;
-    }
 }
 
 void MainWindow::exitProgram()
@@ -404,7 +311,7 @@ void MainWindow::showAbout()
 // nothing after it runs.
 void MainWindow::saveAndRelease()
 {
-    options::saveOptions(*this, m_settings);
+    options::saveOptions(*m_options, m_settings);
     if (mainWindow == this)
         mainWindow = nullptr;
     deleteLater();
@@ -414,121 +321,6 @@ void MainWindow::saveAndRelease()
         aboutWindow = nullptr;
         about->deleteLater();
     }
-}
-
-qint16 MainWindow::filesCheckState()
-{
-    return m_filesCheck->value();
-}
-
-qint16 MainWindow::foldersCheckState()
-{
-    return m_foldersCheck->value();
-}
-
-qint16 MainWindow::autoCloseCheckState()
-{
-    return m_autoCloseCheck->value();
-}
-
-bool MainWindow::lowerCaseSelected()
-{
-    return m_lowerCaseOption->value();
-}
-
-bool MainWindow::upperCaseSelected()
-{
-    return m_upperCaseOption->value();
-}
-
-QString MainWindow::folderListPath()
-{
-    return m_folderList->path();
-}
-
-qint16 MainWindow::folderListCount()
-{
-    const qint16 count = m_folderList->subfolderCount();
-    if (m_progress)
-        m_progress->foldersCounted(count);
-    return count;
-}
-
-QString MainWindow::folderListEntry(qint16 index)
-{
-    QString entry = m_folderList->entry(index);
-    if (m_progress)
-        m_progress->folderReached(index);
-    return entry;
-}
-
-// A click on a list entry made during the run is tied to the entry before the list changes.
-void MainWindow::refreshFolderList()
-{
-    if (m_hold)
-        m_hold->takeWaitingInput();
-    m_folderList->refresh();
-}
-
-void MainWindow::refreshFileList()
-{
-    if (m_hold)
-        m_hold->takeWaitingInput();
-    m_fileList->refresh();
-}
-
-// Auto Close: the window closes as soon as the run has ended.
-void MainWindow::closeMainWindow()
-{
-    if (m_hold)
-        m_closeAfterRun = true;
-    else
-        close();
-}
-
-void MainWindow::showMessage(const QString &prompt, int buttons, const QString &title)
-{
-    if (m_hold)
-        m_hold->takeWaitingInput();
-    m_messages.showMessage(prompt, buttons, title);
-}
-
-CheckBox *MainWindow::checkBox(options::CheckOption option) const
-{
-    switch (option) {
-    case options::CheckOption::Files:
-        return m_filesCheck;
-    case options::CheckOption::Folders:
-        return m_foldersCheck;
-    case options::CheckOption::AutoClose:
-        return m_autoCloseCheck;
-    }
-    Q_UNREACHABLE();
-}
-
-OptionButton *MainWindow::optionButton(options::ChoiceOption option) const
-{
-    return option == options::ChoiceOption::Lower ? m_lowerCaseOption : m_upperCaseOption;
-}
-
-qint16 MainWindow::checkValue(options::CheckOption option) const
-{
-    return checkBox(option)->value();
-}
-
-void MainWindow::setCheckValue(options::CheckOption option, qint16 value)
-{
-    checkBox(option)->setValue(value);
-}
-
-bool MainWindow::choiceValue(options::ChoiceOption option) const
-{
-    return optionButton(option)->value();
-}
-
-void MainWindow::setChoiceValue(options::ChoiceOption option, bool value)
-{
-    optionButton(option)->setValue(value);
 }
 
 void startProgram(runtime::FileSystem &files, runtime::SettingsStore &settings,

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "convert/setcasecontrols.h"
-#include "options/optioncontrols.h"
+#include "ui/optionwidgets.h"
 #include "ui/runprogress.h"
 
-#include <QHash>
 #include <QMainWindow>
 
-class QAbstractButton;
+#include <memory>
+
 class QAction;
 class QProgressBar;
 class QPushButton;
@@ -27,14 +26,13 @@ class OptionButton;
 
 namespace ui {
 
-class InputHold;
+class RunSession;
 
-// The main window. It is the Set Case run's view of the controls and the option store's
-// view of the options, both answered from the live widgets. The file system, the settings
-// store and the message boxes are handed in, so that tests can hand in their own.
-class MainWindow : public QMainWindow,
-                   public convert::SetCaseControls,
-                   public options::OptionControls
+// The main window: its widgets, its handlers and its closing sequence. A press of "Set Case"
+// starts a RunSession, to which the window hands what reaches it during the run. The file
+// system, the settings store and the message boxes are handed in, so that tests can hand in
+// their own.
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
@@ -48,26 +46,6 @@ public:
     // The clock by which a run decides when to show its progress; tests drive their own.
     void setProgressClock(RunProgress::Clock clock) { m_clock = std::move(clock); }
 
-    // convert::SetCaseControls
-    qint16 filesCheckState() override;
-    qint16 foldersCheckState() override;
-    qint16 autoCloseCheckState() override;
-    bool lowerCaseSelected() override;
-    bool upperCaseSelected() override;
-    QString folderListPath() override;
-    qint16 folderListCount() override;
-    QString folderListEntry(qint16 index) override;
-    void refreshFolderList() override;
-    void refreshFileList() override;
-    void closeMainWindow() override;
-    void showMessage(const QString &prompt, int buttons, const QString &title) override;
-
-    // options::OptionControls
-    qint16 checkValue(options::CheckOption option) const override;
-    void setCheckValue(options::CheckOption option, qint16 value) override;
-    bool choiceValue(options::ChoiceOption option) const override;
-    void setChoiceValue(options::ChoiceOption option, bool value) override;
-
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -78,16 +56,7 @@ private:
     void describeLists();
     void setTabOrderAndFocus();
     void connectHandlers();
-    void keepOptionsDuringRuns();
     void handle(void (MainWindow::*body)());
-
-    // A Set Case run's view of the window: what it holds back, how far it has got.
-    void startRun(InputHold &hold, RunProgress &progress);
-    void endRun();
-    qint64 plannedFiles() const;
-    qint64 plannedFolders() const;
-    void keepDuringRun(controls::CheckBox *box);
-    void keepDuringRun(controls::OptionButton *button);
 
     // The event handlers.
     void restoreOptions();
@@ -96,9 +65,6 @@ private:
     void exitProgram();
     void showAbout();
     void saveAndRelease();
-
-    controls::CheckBox *checkBox(options::CheckOption option) const;
-    controls::OptionButton *optionButton(options::ChoiceOption option) const;
 
     runtime::FileSystem &m_files;
     runtime::SettingsStore &m_settings;
@@ -117,16 +83,13 @@ private:
     QAction *m_aboutAction = nullptr;
     // Shown over the lower controls while a long run is under way.
     QProgressBar *m_progressBar = nullptr;
+    std::unique_ptr<OptionWidgets> m_options;
 
     bool m_loaded = false;
     bool m_unloading = false;
     RunProgress::Clock m_clock = RunProgress::steadyClock();
     // Set for as long as a run is under way.
-    InputHold *m_hold = nullptr;
-    RunProgress *m_progress = nullptr;
-    QHash<QAbstractButton *, int> m_optionsAtRunStart;
-    // Auto Close, or a close that reached the window during a run, waits for the run's end.
-    bool m_closeAfterRun = false;
+    RunSession *m_session = nullptr;
 };
 
 // The program-wide reference to the main window; released by its closing sequence.
