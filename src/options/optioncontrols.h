@@ -17,6 +17,18 @@ enum class ChoiceOption
     Upper, // "Upper Case", key "Upper"
 };
 
+// The options as the main window is designed: "Files" and "Folders" checked, "Auto Close"
+// clear, "Lower Case" selected. A first start, with nothing stored, keeps them.
+constexpr qint16 designCheckValue(CheckOption option)
+{
+    return option == CheckOption::AutoClose ? 0 : 1;
+}
+
+constexpr bool designChoiceValue(ChoiceOption option)
+{
+    return option == ChoiceOption::Lower;
+}
+
 // The five controls that hold the options, as the option store reads and sets them.
 // setCheckValue refuses anything but 0, 1, 2 with runtime::RuntimeError; setting a choice true
 // clears the other one, setting it false clears only that one.

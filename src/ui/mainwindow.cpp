@@ -152,11 +152,12 @@ void MainWindow::buildControls()
 
     m_options = std::make_unique<OptionWidgets>(m_filesCheck, m_foldersCheck, m_autoCloseCheck,
                                                 m_lowerCaseOption, m_upperCaseOption);
-    m_filesCheck->setValue(1);
-    m_foldersCheck->setValue(1);
-    m_autoCloseCheck->setValue(0);
-    m_lowerCaseOption->setValue(true);
-    m_upperCaseOption->setValue(false);
+    using options::CheckOption;
+    using options::ChoiceOption;
+    for (CheckOption option : {CheckOption::Files, CheckOption::Folders, CheckOption::AutoClose})
+        m_options->setCheckValue(option, options::designCheckValue(option));
+    for (ChoiceOption option : {ChoiceOption::Lower, ChoiceOption::Upper})
+        m_options->setChoiceValue(option, options::designChoiceValue(option));
 }
 
 // What a screen reader says for each control. The check boxes, option buttons and command

@@ -6,6 +6,7 @@
 #include "controls/optionbutton.h"
 #include "runtime/namecodec.h"
 #include "runtime/runtimeerror.h"
+#include "support/errorof.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -174,13 +175,10 @@ void TestControls::checkBoxRefusesOtherValues()
     QFETCH(qint16, value);
     CheckBox box(QStringLiteral("Files"));
     box.setValue(2);
-    try {
-        box.setValue(value);
-        QFAIL("the value was accepted");
-    } catch (const RuntimeError &error) {
-        QCOMPARE(error.number(), runtime::errors::InvalidPropertyValue);
-        QVERIFY2(error.description().contains("Files"), qPrintable(error.description()));
-    }
+    const std::optional<RuntimeError> error = errorOf([&] { box.setValue(value); });
+    QVERIFY2(error, "the value was accepted");
+    QCOMPARE(error->number(), runtime::errors::InvalidPropertyValue);
+    QVERIFY2(error->description().contains("Files"), qPrintable(error->description()));
     QCOMPARE(box.value(), qint16(2));
 }
 
@@ -500,12 +498,11 @@ void TestControls::messageBoxShowsPromptAndTitleVerbatim()
 
 void TestControls::messageBoxRefusesOtherButtonValues()
 {
-    try {
+    const std::optional<RuntimeError> error = errorOf([] {
         MessageBoxService().showMessage(QStringLiteral("prompt"), 1, QStringLiteral("title"));
-        QFAIL("buttons value 1 was accepted");
-    } catch (const RuntimeError &error) {
-        QCOMPARE(error.number(), runtime::errors::InvalidProcedureCall);
-    }
+    });
+    QVERIFY2(error, "buttons value 1 was accepted");
+    QCOMPARE(error->number(), runtime::errors::InvalidProcedureCall);
 }
 
 QTEST_MAIN(TestControls)

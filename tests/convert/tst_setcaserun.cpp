@@ -1,8 +1,10 @@
 // The Set Case run driven through fakes that record every call in order, so each test sees
 // which operation came after which, and that can make any chosen call fail.
 
+#include "convert/errorreport.h"
 #include "convert/setcaserun.h"
 #include "runtime/runtimeerror.h"
+#include "support/errorof.h"
 #include "support/fakecalllog.h"
 #include "support/fakecontrols.h"
 #include "support/fakefilesystem.h"
@@ -14,9 +16,8 @@
 
 namespace {
 
-const QString IgnorePrompt = QStringLiteral("Namesmith will ignore the error.");
-const QString CannotPrompt =
-    QStringLiteral("An case conversion error occurred which Namesmith cannot resolve.");
+const QString IgnorePrompt = convert::ignoredErrorPrompt();
+const QString CannotPrompt = convert::unresolvedErrorPrompt();
 
 // The open folder /data holds two files and two subfolders; /other holds a file that no run
 // over /data may touch.
@@ -63,13 +64,7 @@ struct World
 
     void run() { convert::runSetCase(files, controls); }
 
-    QStringList titles() const
-    {
-        QStringList found;
-        for (const FakeControls::Message &message : controls.messages)
-            found.append(message.title);
-        return found;
-    }
+    QStringList titles() const { return titlesOf(controls.messages); }
 
     qsizetype indexOf(const QString &call) const { return log.calls().indexOf(call); }
 };
@@ -96,6 +91,7 @@ class TestSetCaseRun : public QObject
     Q_OBJECT
 
 private slots:
+    void errorPromptsKeepTheirWording();
     void mainPaths_data();
     void mainPaths();
     void callSequenceOfOneItemEach();
@@ -117,6 +113,15 @@ private slots:
     void errorWhileReportingLeavesTheRun();
     void onlyRuntimeErrorsAreTrapped();
 };
+
+// The suites take the prompts from the program; this is where their wording is held, odd
+// grammar included.
+void TestSetCaseRun::errorPromptsKeepTheirWording()
+{
+    QCOMPARE(IgnorePrompt, QStringLiteral("Namesmith will ignore the error."));
+    QCOMPARE(CannotPrompt,
+             QStringLiteral("An case conversion error occurred which Namesmith cannot resolve."));
+}
 
 void TestSetCaseRun::mainPaths_data()
 {
@@ -533,7 +538,7 @@ void TestSetCaseRun::failedStepContinues()
     world.run();
 
     QCOMPARE(world.controls.messages.size(), size_t(boxes));
-    const FakeControls::Message &first = world.controls.messages.front();
+    const RecordedMessage &first = world.controls.messages.front();
     QCOMPARE(first.title, title);
     QCOMPARE(first.prompt, prompt);
     QCOMPARE(first.buttons, 0);
@@ -663,14 +668,10 @@ void TestSetCaseRun::errorWhileReportingLeavesTheRun()
     world.log.failAt(QStringLiteral("renameItem"), 1, 58);
     world.log.failAt(QStringLiteral("showMessage"), 1, 9);
 
-    qint32 escaped = 0;
-    try {
-        world.run();
-    } catch (const runtime::RuntimeError &error) {
-        escaped = error.number();
-    }
+    const std::optional<runtime::RuntimeError> escaped = errorOf([&] { world.run(); });
 
-    QCOMPARE(escaped, 9);
+    QVERIFY(escaped);
+    QCOMPARE(escaped->number(), 9);
     QCOMPARE(world.log.calls().last(), message(IgnorePrompt, QStringLiteral("Error 58")));
     QVERIFY(world.files.renames().isEmpty());
     QCOMPARE(world.controls.folderListRefreshes, 0);

@@ -1,6 +1,7 @@
 // The Set Case run on real folders, through the machine's own file operations and the real
 // folder list, with the window replaced by headless controls.
 
+#include "convert/errorreport.h"
 #include "convert/setcaserun.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
@@ -27,9 +28,8 @@
 
 namespace {
 
-const QString IgnorePrompt = QStringLiteral("Namesmith will ignore the error.");
-const QString CannotPrompt =
-    QStringLiteral("An case conversion error occurred which Namesmith cannot resolve.");
+const QString IgnorePrompt = convert::ignoredErrorPrompt();
+const QString CannotPrompt = convert::unresolvedErrorPrompt();
 
 QString title(qint32 number)
 {
@@ -215,7 +215,7 @@ void TestSetCaseRunNative::mainPaths()
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(titlesOf(controls.messages), QStringList());
     QCOMPARE(namesIn(m_open), names);
     // Only immediate items are renamed, and a renamed file keeps its contents.
     const QString photos = names.filter(QStringLiteral("photos"), Qt::CaseInsensitive).first();
@@ -271,7 +271,7 @@ void TestSetCaseRunNative::workingFolderSubfolder()
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(titlesOf(controls.messages), QStringList());
     QCOMPARE(namesIn(m_open), names);
     checkRefreshedOnce(controls);
 }
@@ -303,7 +303,7 @@ void TestSetCaseRunNative::clashKeepsBothFiles()
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), QStringList{QStringLiteral("Error 58")});
+    QCOMPARE(titlesOf(controls.messages), QStringList{QStringLiteral("Error 58")});
     QCOMPARE(controls.messages.front().prompt, IgnorePrompt);
     QCOMPARE(controls.messages.front().buttons, 0);
     QStringList expected = {"README.TXT", other, "readme.txt"};
@@ -332,7 +332,7 @@ void TestSetCaseRunNative::hiddenSpecialAndLinkedItems()
     setOptions(controls, QStringLiteral("fdl"));
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(titlesOf(controls.messages), QStringList());
     QCOMPARE(namesIn(m_open),
              QStringList({".Hidden Dir", ".Hidden.TXT", "Pipe.FIFO", "dir link", "link.txt"}));
     // A link is renamed itself; what it points to keeps its name.
@@ -359,7 +359,7 @@ void TestSetCaseRunNative::namesThatAreNotText()
     setOptions(controls, QStringLiteral("fdl"));
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(titlesOf(controls.messages), QStringList());
     QCOMPARE(rawNamesIn(open),
              QList<QByteArray>({"caf\xE9 menu.txt", "dossier \xC0\xFF", "\xC3\xA4rger.txt"}));
     checkRefreshedOnce(controls);
@@ -382,7 +382,7 @@ void TestSetCaseRunNative::nameThatGrowsPastTheLimit()
     convert::runSetCase(files, controls);
 
     const QString tooLong = title(runtime::errors::BadFileName);
-    QCOMPARE(controls.titles(), QStringList({tooLong, tooLong}));
+    QCOMPARE(titlesOf(controls.messages), QStringList({tooLong, tooLong}));
     QCOMPARE(controls.messages.front().prompt, CannotPrompt);
     QStringList expected = {QStringLiteral("D") + longName.left(126), longName, "NEXT DIR",
                             "NEXT.TXT"};
@@ -446,7 +446,7 @@ void TestSetCaseRunNative::namesOver256BytesOnExfat()
     convert::runSetCase(files, controls);
     QVERIFY(QDir::setCurrent(m_base));
 
-    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(titlesOf(controls.messages), QStringList());
     QStringList expected = after;
     std::sort(expected.begin(), expected.end());
     QCOMPARE(namesIn(open), expected);
@@ -475,7 +475,7 @@ void TestSetCaseRunNative::folderDeeperThanAPath()
     setOptions(*controls, QStringLiteral("fdu"));
     convert::runSetCase(files, *controls);
 
-    QCOMPARE(controls->titles(), QStringList());
+    QCOMPARE(titlesOf(controls->messages), QStringList());
     QCOMPARE(deep.listing(), (QByteArrayList{"d:PHOTOS", "f:README.TXT=r"}));
     QCOMPARE(runtime::encodeName(files.workingDirectory()), deep.pathBytes());
     QVERIFY(::chdir(QFile::encodeName(m_base).constData()) == 0);
@@ -503,7 +503,7 @@ void TestSetCaseRunNative::openFolderRemovedBeforeTheRun()
     // The working directory, the one listed subfolder's rename and the re-read of the list.
     QCOMPARE(controls.messages.size(), size_t(3));
     QCOMPARE(controls.messages.front().title, title(runtime::errors::PathNotFound));
-    for (const HeadlessControls::Message &message : controls.messages)
+    for (const RecordedMessage &message : controls.messages)
         QCOMPARE(message.prompt, CannotPrompt);
     checkRefreshedOnce(controls);
 }
@@ -524,7 +524,7 @@ void TestSetCaseRunNative::readOnlyFolder()
     convert::runSetCase(files, controls);
 
     const QString denied = title(runtime::errors::PermissionDenied);
-    QCOMPARE(controls.titles(), QStringList({denied, denied, denied}));
+    QCOMPARE(titlesOf(controls.messages), QStringList({denied, denied, denied}));
     QCOMPARE(namesIn(m_open), QStringList({"ReadMe.TXT", "Sub", "Two.TXT"}));
     checkRefreshedOnce(controls);
 }
@@ -574,7 +574,7 @@ void TestSetCaseRunNative::cameraCardOnExfat()
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), QStringList());
+    QCOMPARE(titlesOf(controls.messages), QStringList());
     QCOMPARE(namesIn(open), after);
     for (const QString &name : after) {
         const QString original = before.filter(name, Qt::CaseInsensitive).first();
@@ -657,7 +657,7 @@ void TestSetCaseRunNative::leftoverOfAKilledRun()
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
-    QCOMPARE(controls.titles(), titles);
+    QCOMPARE(titlesOf(controls.messages), titles);
     QCOMPARE(namesIn(open), after);
     for (const QString &name : after) {
         if (name.contains(u'.'))

@@ -16,6 +16,9 @@ public:
     void setChoiceValue(options::ChoiceOption option, bool value) override;
 
 private:
-    std::array<qint16, 3> m_checks{1, 1, 0};
-    std::array<bool, 2> m_choices{true, false};
+    std::array<qint16, 3> m_checks{options::designCheckValue(options::CheckOption::Files),
+                                   options::designCheckValue(options::CheckOption::Folders),
+                                   options::designCheckValue(options::CheckOption::AutoClose)};
+    std::array<bool, 2> m_choices{options::designChoiceValue(options::ChoiceOption::Lower),
+                                  options::designChoiceValue(options::ChoiceOption::Upper)};
 };

@@ -2,6 +2,7 @@
 
 #include "convert/setcasecontrols.h"
 #include "support/fakecalllog.h"
+#include "support/recordedmessage.h"
 
 #include <QStringList>
 
@@ -13,13 +14,6 @@
 class FakeControls : public convert::SetCaseControls
 {
 public:
-    struct Message
-    {
-        QString prompt;
-        int buttons;
-        QString title;
-    };
-
     explicit FakeControls(FakeCallLog &log) : m_log(log) {}
 
     qint16 files = 0;
@@ -37,7 +31,7 @@ public:
     int folderListRefreshes = 0;
     int fileListRefreshes = 0;
     bool mainWindowClosed = false;
-    std::vector<Message> messages;
+    std::vector<RecordedMessage> messages;
 
     qint16 filesCheckState() override;
     qint16 foldersCheckState() override;

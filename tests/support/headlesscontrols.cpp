@@ -2,14 +2,6 @@
 
 HeadlessControls::HeadlessControls(const QString &openFolder) : folderList(openFolder) {}
 
-QStringList HeadlessControls::titles() const
-{
-    QStringList found;
-    for (const Message &message : messages)
-        found.append(message.title);
-    return found;
-}
-
 void HeadlessControls::refreshFolderList()
 {
     ++folderListRefreshes;

@@ -2,6 +2,7 @@
 
 #include "convert/setcasecontrols.h"
 #include "runtime/foldertree.h"
+#include "support/recordedmessage.h"
 
 #include <QString>
 
@@ -13,13 +14,6 @@
 class HeadlessControls : public convert::SetCaseControls
 {
 public:
-    struct Message
-    {
-        QString prompt;
-        int buttons;
-        QString title;
-    };
-
     // The folder list opens on the folder; throws runtime::RuntimeError when it cannot be read.
     explicit HeadlessControls(const QString &openFolder);
 
@@ -34,9 +28,7 @@ public:
     int folderListRefreshes = 0;
     int fileListRefreshes = 0;
     bool mainWindowClosed = false;
-    std::vector<Message> messages;
-
-    QStringList titles() const;
+    std::vector<RecordedMessage> messages;
 
     qint16 filesCheckState() override { return files; }
     qint16 foldersCheckState() override { return folders; }

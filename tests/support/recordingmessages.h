@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/messageservice.h"
+#include "support/recordedmessage.h"
 
 #include <QString>
 
@@ -12,13 +13,6 @@
 class RecordingMessages : public runtime::MessageService
 {
 public:
-    struct Message
-    {
-        QString prompt;
-        int buttons;
-        QString title;
-    };
-
     void showMessage(const QString &prompt, int buttons, const QString &title) override
     {
         messages.push_back({prompt, buttons, title});
@@ -26,6 +20,6 @@ public:
             onMessage();
     }
 
-    std::vector<Message> messages;
+    std::vector<RecordedMessage> messages;
     std::function<void()> onMessage;
 };

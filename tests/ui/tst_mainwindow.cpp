@@ -2,12 +2,14 @@
 #include "controls/filelistview.h"
 #include "controls/folderlistview.h"
 #include "controls/optionbutton.h"
+#include "convert/errorreport.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/qsettingsstore.h"
 #include "support/countingfilesystem.h"
 #include "support/recordingmessages.h"
 #include "ui/aboutwindow.h"
 #include "ui/mainwindow.h"
+#include "version.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -155,30 +157,79 @@ void postKey(QWidget *widget, Qt::Key key)
 }
 
 // What the user (or something on the user's behalf) does while a run is under way.
-void actDuringRun(const QString &action, QWidget *window)
+enum class RunAction
+{
+    QueuedClickOnSetCase,
+    MouseClickOnSetCase,
+    SpaceOnSetCase,
+    TabOnSetCase,
+    SpaceOnAutoClose,
+    QueuedClickOnAutoClose,
+    CloseBox,
+    QueuedClose,
+    AltX,
+};
+
+// What comes of it once the run has ended.
+enum class RunActionEffect
+{
+    SecondRun,
+    FocusOnFolderList,
+    AutoCloseChecked,
+    Closed,
+};
+
+// The ways the user closes the main window.
+enum class Closing
+{
+    ExitButton,
+    AltX,
+    CloseBox,
+    AutoClose,
+};
+
+void actDuringRun(RunAction action, QWidget *window)
 {
     auto *setCase = control<QPushButton>(window, "setCaseButton");
     auto *autoClose = control<QCheckBox>(window, "autoCloseCheck");
-    if (action == "queued click on Set Case")
+    switch (action) {
+    case RunAction::QueuedClickOnSetCase:
         QMetaObject::invokeMethod(setCase, &QAbstractButton::click, Qt::QueuedConnection);
-    else if (action == "mouse click on Set Case")
+        return;
+    case RunAction::MouseClickOnSetCase:
         postClick(setCase);
-    else if (action == "Space on Set Case")
+        return;
+    case RunAction::SpaceOnSetCase:
         postKey(setCase, Qt::Key_Space);
-    else if (action == "Tab on Set Case")
+        return;
+    case RunAction::TabOnSetCase:
         postKey(setCase, Qt::Key_Tab);
-    else if (action == "Space on Auto Close")
+        return;
+    case RunAction::SpaceOnAutoClose:
         postKey(autoClose, Qt::Key_Space);
-    else if (action == "queued click on Auto Close")
+        return;
+    case RunAction::QueuedClickOnAutoClose:
         QMetaObject::invokeMethod(autoClose, &QAbstractButton::click, Qt::QueuedConnection);
-    else if (action == "close box")
+        return;
+    case RunAction::CloseBox:
         QCoreApplication::postEvent(window->windowHandle(), new QCloseEvent);
-    else if (action == "queued close")
+        return;
+    case RunAction::QueuedClose:
         QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
-    else if (action == "Alt+X")
+        return;
+    case RunAction::AltX:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
-    else
-        qFatal("no action %s", qPrintable(action));
+        return;
+    }
+}
+
+// The version as the About window shows it, from the one version record.
+QString versionText()
+{
+    return QStringLiteral("%1.%2.%3")
+        .arg(version::Major)
+        .arg(version::Minor)
+        .arg(version::Revision);
 }
 
 // Where a widget's point lies in its window, as the window system gives pointer positions.
@@ -257,6 +308,10 @@ int aboutWindowCount()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(RunAction)
+Q_DECLARE_METATYPE(RunActionEffect)
+Q_DECLARE_METATYPE(Closing)
 
 class TestMainWindow : public QObject
 {
@@ -690,16 +745,16 @@ void TestMainWindow::enterOpensTheHighlightedFolder()
 
 void TestMainWindow::everyWayOfClosingSavesTheOptions_data()
 {
-    QTest::addColumn<QString>("way");
-    QTest::newRow("E&xit button") << "exit";
-    QTest::newRow("Alt+X") << "alt-x";
-    QTest::newRow("close box") << "close box";
-    QTest::newRow("Auto Close") << "auto close";
+    QTest::addColumn<Closing>("way");
+    QTest::newRow("E&xit button") << Closing::ExitButton;
+    QTest::newRow("Alt+X") << Closing::AltX;
+    QTest::newRow("close box") << Closing::CloseBox;
+    QTest::newRow("Auto Close") << Closing::AutoClose;
 }
 
 void TestMainWindow::everyWayOfClosingSavesTheOptions()
 {
-    QFETCH(QString, way);
+    QFETCH(Closing, way);
     open();
     QPointer<ui::MainWindow> window = mainWindow;
     // The user changes every option.
@@ -713,14 +768,20 @@ void TestMainWindow::everyWayOfClosingSavesTheOptions()
                       QPoint(8, upperCaseOption->height() / 2));
     QCOMPARE(storedText("Files"), QStringLiteral("absent"));
 
-    if (way == "exit")
+    switch (way) {
+    case Closing::ExitButton:
         QTest::mouseClick(control<QPushButton>(mainWindow, "exitButton"), Qt::LeftButton);
-    else if (way == "alt-x") // an access key clicks its button after a short animation
+        break;
+    case Closing::AltX: // an access key clicks its button after a short animation
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
-    else if (way == "close box")
+        break;
+    case Closing::CloseBox:
         closeByWindowSystem(mainWindow);
-    else
+        break;
+    case Closing::AutoClose:
         QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
+        break;
+    }
 
     QTRY_VERIFY2(!mainWindow, "the closing sequence releases the main window");
     QVERIFY(!anyWindowShown());
@@ -761,7 +822,7 @@ void TestMainWindow::failedStepShowsItsMessageThroughTheService()
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_messages.messages.size(), size_t(1));
     QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error 58"));
-    QCOMPARE(m_messages.messages[0].prompt, QStringLiteral("Namesmith will ignore the error."));
+    QCOMPARE(m_messages.messages[0].prompt, convert::ignoredErrorPrompt());
     QCOMPARE(m_messages.messages[0].buttons, 0);
     QVERIFY(namesOnDisk(m_work).contains("ReadMe.TXT"));
     QVERIFY(mainWindow && mainWindow->isVisible());
@@ -800,26 +861,22 @@ void TestMainWindow::runRenamesEachItemOnceAndRereadsEachListOnce()
 
 void TestMainWindow::inputDuringRunTakesEffectAfterIt_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("effect");
-    QTest::newRow("queued click() on Set Case") << "queued click on Set Case"
-                                                << "second run";
-    QTest::newRow("mouse click on Set Case") << "mouse click on Set Case"
-                                             << "second run";
-    QTest::newRow("Space on Set Case") << "Space on Set Case"
-                                       << "second run";
-    QTest::newRow("Tab on Set Case") << "Tab on Set Case"
-                                     << "focus on the folder list";
-    QTest::newRow("Space on Auto Close") << "Space on Auto Close"
-                                         << "Auto Close checked";
-    QTest::newRow("queued click() on Auto Close") << "queued click on Auto Close"
-                                                  << "Auto Close checked";
-    QTest::newRow("close box") << "close box"
-                               << "closed";
-    QTest::newRow("queued close()") << "queued close"
-                                    << "closed";
-    QTest::newRow("Alt+X") << "Alt+X"
-                           << "closed";
+    QTest::addColumn<RunAction>("action");
+    QTest::addColumn<RunActionEffect>("effect");
+    QTest::newRow("queued click() on Set Case")
+        << RunAction::QueuedClickOnSetCase << RunActionEffect::SecondRun;
+    QTest::newRow("mouse click on Set Case")
+        << RunAction::MouseClickOnSetCase << RunActionEffect::SecondRun;
+    QTest::newRow("Space on Set Case") << RunAction::SpaceOnSetCase << RunActionEffect::SecondRun;
+    QTest::newRow("Tab on Set Case")
+        << RunAction::TabOnSetCase << RunActionEffect::FocusOnFolderList;
+    QTest::newRow("Space on Auto Close")
+        << RunAction::SpaceOnAutoClose << RunActionEffect::AutoCloseChecked;
+    QTest::newRow("queued click() on Auto Close")
+        << RunAction::QueuedClickOnAutoClose << RunActionEffect::AutoCloseChecked;
+    QTest::newRow("close box") << RunAction::CloseBox << RunActionEffect::Closed;
+    QTest::newRow("queued close()") << RunAction::QueuedClose << RunActionEffect::Closed;
+    QTest::newRow("Alt+X") << RunAction::AltX << RunActionEffect::Closed;
 }
 
 // The run lets the event loop paint its windows, so whatever the user does meanwhile is
@@ -828,8 +885,8 @@ void TestMainWindow::inputDuringRunTakesEffectAfterIt_data()
 // and afterwards it has.
 void TestMainWindow::inputDuringRunTakesEffectAfterIt()
 {
-    QFETCH(QString, action);
-    QFETCH(QString, effect);
+    QFETCH(RunAction, action);
+    QFETCH(RunActionEffect, effect);
     makeFiles(m_work, 60, "Item %1.TXT");
     open();
     mainWindow->setProgressClock(steppingClock(100));
@@ -881,21 +938,26 @@ void TestMainWindow::inputDuringRunTakesEffectAfterIt()
     QCOMPARE(m_counting->renamed.size(), 64);
     QVERIFY(m_messages.messages.empty());
 
-    if (effect == "second run") {
+    switch (effect) {
+    case RunActionEffect::SecondRun:
         QTRY_COMPARE(m_counting->enumerations, 2);
         QCOMPARE(m_counting->renamed.size(), 128);
         QVERIFY(window && window->isVisible());
-    } else if (effect == "focus on the folder list") {
+        break;
+    case RunActionEffect::FocusOnFolderList:
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("folderList"));
-    } else if (effect == "Auto Close checked") {
+        break;
+    case RunActionEffect::AutoCloseChecked:
         QTRY_COMPARE(autoClose->value(), qint16(1));
         QVERIFY2(window && window->isVisible(), "the run did not see Auto Close checked");
-    } else {
+        break;
+    case RunActionEffect::Closed:
         QTRY_VERIFY(!mainWindow);
         QVERIFY(!anyWindowShown());
         QCOMPARE(storedText("Files"), QStringLiteral("1"));
+        break;
     }
-    QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
+    QCOMPARE(m_counting->enumerations, effect == RunActionEffect::SecondRun ? 2 : 1);
 }
 
 void TestMainWindow::pointerInputDuringRunActsOnWhatItPointedAt_data()
@@ -1097,9 +1159,9 @@ void TestMainWindow::failedStepsShowOneMessageEachInOrderBesideTheProgress()
     QCOMPARE(expected.size(), 4);
     QCOMPARE(failedAtMessage, expected);
     QCOMPARE(m_messages.messages.size(), size_t(4));
-    for (const RecordingMessages::Message &message : m_messages.messages) {
+    for (const RecordedMessage &message : m_messages.messages) {
         QCOMPARE(message.title, QStringLiteral("Error 58"));
-        QCOMPARE(message.prompt, QStringLiteral("Namesmith will ignore the error."));
+        QCOMPARE(message.prompt, convert::ignoredErrorPrompt());
     }
     QVERIFY(indicatorBesideEveryMessage);
     QVERIFY(!indicator->isVisible());
@@ -1128,7 +1190,7 @@ void TestMainWindow::everyControlHasItsAccessibleName_data()
     QTest::newRow("about product label") << true << "productLabel"
                                          << "Namesmith";
     QTest::newRow("about version label") << true << "versionLabel"
-                                         << "Version 1.0.15";
+                                         << "Version " + versionText();
     QTest::newRow("about usage label") << true << "usageLabel" << ui::aboutUsageText();
     QTest::newRow("about OK button") << true << "okButton"
                                      << "OK";
@@ -1272,7 +1334,7 @@ void TestMainWindow::aboutWindowTexts()
     QCOMPARE(aboutWindow->windowTitle(), QStringLiteral("About Namesmith"));
     QVERIFY2(aboutWindow->windowIcon().isNull(), "the About window has no icon of its own");
     QCOMPARE(control<QLabel>(aboutWindow, "productLabel")->text(), QStringLiteral("Namesmith"));
-    QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), QStringLiteral("1.0.15"));
+    QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), versionText());
     QCOMPARE(control<QPushButton>(aboutWindow, "okButton")->text(), QStringLiteral("OK"));
     QCOMPARE(QApplication::focusWidget() == aboutWindow->focusWidget(), true);
     QCOMPARE(aboutWindow->focusWidget(), control<QWidget>(aboutWindow, "okButton"));
@@ -1352,7 +1414,7 @@ void TestMainWindow::closingAboutLeavesMainWorkingAndReloads()
     showAbout();
     QCOMPARE(aboutWindow, about.data());
     QVERIFY(aboutWindow->isLoaded());
-    QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), QStringLiteral("1.0.15"));
+    QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), versionText());
 }
 
 void TestMainWindow::closingMainClosesAbout()

@@ -1,0 +1,9 @@
+#include "support/recordedmessage.h"
+
+QStringList titlesOf(const std::vector<RecordedMessage> &messages)
+{
+    QStringList titles;
+    for (const RecordedMessage &message : messages)
+        titles.append(message.title);
+    return titles;
+}
