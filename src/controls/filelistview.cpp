@@ -31,11 +31,6 @@ void FileListView::setPath(const QString &path)
     m_path = path;
 }
 
-const QStringList &FileListView::names() const
-{
-    return m_model->names();
-}
-
 void FileListView::refresh()
 {
     setPath(m_path);

@@ -25,8 +25,6 @@ public:
     void setPath(const QString &path);
     // Re-reads the files of the folder shown.
     void refresh();
-    // The names shown, in their order.
-    const QStringList &names() const;
 
 private:
     runtime::NameOrder m_order;

@@ -48,19 +48,6 @@ qint16 FolderListView::highlightedIndex() const
     return current.isValid() ? m_model->listIndexOfRow(current.row()) : qint16(-1);
 }
 
-void FolderListView::setHighlightedIndex(qint16 index)
-{
-    const int row = m_model->rowOfListIndex(index);
-    if (row < 0 || row >= m_model->rowCount()) {
-        throw runtime::RuntimeError(
-            runtime::errors::InvalidPropertyValue,
-            QStringLiteral("Invalid property value: the folder list has no entry "
-                           "%1.")
-                .arg(index));
-    }
-    setCurrentIndex(m_model->index(row));
-}
-
 void FolderListView::highlightOpenFolder()
 {
     const QModelIndex open = m_model->index(m_model->rowOfListIndex(-1));

@@ -35,7 +35,6 @@ public:
     QString entry(qint16 index) const { return m_folders.entry(index); }
     // The highlighted entry in the list's numbering; -1 (the open folder) after each re-read.
     qint16 highlightedIndex() const;
-    void setHighlightedIndex(qint16 index);
 
 signals:
     void picked();

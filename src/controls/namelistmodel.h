@@ -16,7 +16,6 @@ public:
     using QAbstractListModel::QAbstractListModel;
 
     void setNames(QString folder, QStringList names);
-    const QStringList &names() const { return m_names; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

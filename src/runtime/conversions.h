@@ -18,19 +18,13 @@ QString integerToText(qint32 value);
 // A Boolean would otherwise pass silently as 0 or 1; booleanToText is its writing.
 QString integerToText(bool value) = delete;
 
-// Reads the texts integerToText writes, ASCII digits only. Throws RuntimeError TypeMismatch for
-// any other text, the empty text included, and Overflow for a number outside -32768..32767.
-qint16 textToIntegerOrThrow(const QString &text);
-// The same reading for a caller that treats an unreadable text as absent: nothing where
-// textToIntegerOrThrow would throw.
+// Reads the texts integerToText writes, ASCII digits only: nothing for any other text, the empty
+// text included, and for a number outside -32768..32767.
 std::optional<qint16> textToInteger(const QString &text);
 
 // "True" or "False".
 QString booleanToText(bool value);
-// Reads "True" and "False", letter case as written. Throws RuntimeError TypeMismatch for any
-// other text.
-bool textToBooleanOrThrow(const QString &text);
-// Nothing where textToBooleanOrThrow would throw.
+// Reads "True" and "False", letter case as written: nothing for any other text.
 std::optional<bool> textToBoolean(const QString &text);
 
 } // namespace runtime

@@ -9,11 +9,9 @@ namespace runtime {
 
 // The file operations on the machine's own file system. Paths use '/' between folders on
 // every platform. Only one enumeration form exists: pattern "*.*" with attributes 0; any
-// other throws error 5 (invalid procedure call). Failures carry the number for the system's
-// reason: 53 file not found, 76 path not found, 58 another item bears the name, 70 permission
-// denied, 61 disk full, 71 device not ready, 52 bad or too long a name, 74 another device,
-// 7 out of memory, 67 too many open files, 75 any other access error (a read-only volume
-// among them); the description names the item and the reason.
+// other throws error 5 (invalid procedure call). Failures carry the number of the system's
+// reason (see runtime::errors; each platform maps its codes to them, a read-only volume to 75),
+// and the description names the item and the reason.
 class NativeFileSystem : public FileSystem
 {
 public:

@@ -73,7 +73,8 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry)
 } // namespace
 
 // Each block starts on a line of its own. No empty lines between them: the text then fits its
-// label in the common platform fonts. The contact lines name the product and no person.
+// label in the common platform fonts. The contact lines name the product and no person. The
+// text is the program's own to the letter, "sesssion" and the double spaces included.
 QString aboutUsageText()
 {
     return QStringLiteral(

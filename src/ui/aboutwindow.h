@@ -25,7 +25,6 @@ public:
 
     // Loads the window if it is not loaded, shows it and brings it to the front.
     void showAndActivate();
-    bool isLoaded() const { return m_loaded; }
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -103,6 +103,7 @@ MainWindow::MainWindow(runtime::FileSystem &files, runtime::SettingsStore &setti
                        runtime::MessageService &messages)
     : m_files(files), m_settings(settings), m_messages(messages)
 {
+    // The four leading spaces are the title as the program has always had it; keep them.
     setWindowTitle(QStringLiteral("    Namesmith"));
     // The icon is this window's alone: set on the application, it would reach the About
     // window too, which has none of its own.

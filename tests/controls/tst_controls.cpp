@@ -7,6 +7,7 @@
 #include "runtime/namecodec.h"
 #include "runtime/runtimeerror.h"
 #include "support/errorof.h"
+#include "support/shownnames.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -41,14 +42,6 @@ void makeFile(const QString &path)
 QPoint centreOfRow(const QListView &view, int row)
 {
     return view.visualRect(view.model()->index(row, 0)).center();
-}
-
-QStringList shownNames(const QListView &view)
-{
-    QStringList names;
-    for (int row = 0; row < view.model()->rowCount(); ++row)
-        names << view.model()->index(row, 0).data().toString();
-    return names;
 }
 
 // A row's text as the list has the style cut it to the list's width.
@@ -291,10 +284,11 @@ void TestControls::folderListNumbersAncestorsAndSubfolders()
     QCOMPARE(shown.at(depth), QStringLiteral("top"));
     QCOMPARE(shown.mid(depth + 1), QStringList({"alpha", "Beta", "Gamma 9", "Gamma 10"}));
 
-    list.setHighlightedIndex(-2);
+    // The highlight as the arrow keys move it, read back in the list's numbering.
+    list.setCurrentIndex(list.model()->index(depth - 1, 0));
     QCOMPARE(list.highlightedIndex(), qint16(-2));
-    QCOMPARE(list.currentIndex().row(), depth - 1);
-    list.setHighlightedIndex(3);
+    list.setCurrentIndex(list.model()->index(depth + 1 + 3, 0));
+    QCOMPARE(list.highlightedIndex(), qint16(3));
     QCOMPARE(list.currentIndex().data().toString(), QStringLiteral("Gamma 10"));
 }
 
@@ -382,7 +376,7 @@ void TestControls::fileListShowsSortedPlainFiles()
     FileListView list;
     QCOMPARE(list.path(), QDir::currentPath());
     const QStringList expected = {"A.TXT", "b.txt", "file 9", "file 10"};
-    QCOMPARE(list.names(), expected);
+    QCOMPARE(shownNames(list), expected);
     QCOMPARE(shownNames(list), expected);
 }
 
@@ -391,11 +385,11 @@ void TestControls::fileListRefreshShowsNewNames()
     FileListView list;
     QVERIFY(QFile::rename(m_root + "/top/A.TXT", m_root + "/top/a.txt"));
     list.refresh();
-    QCOMPARE(list.names(), QStringList({"a.txt", "b.txt", "file 9", "file 10"}));
+    QCOMPARE(shownNames(list), QStringList({"a.txt", "b.txt", "file 9", "file 10"}));
 
     list.setPath(m_root + "/top/Beta");
     QCOMPARE(list.path(), m_root + "/top/Beta");
-    QVERIFY(list.names().isEmpty());
+    QVERIFY(shownNames(list).isEmpty());
 }
 
 // Regression: the file list once took Qt's own decoding of the working directory, which turns
@@ -411,16 +405,16 @@ void TestControls::listsOpenOnAWorkingDirectoryThatIsNotUtf8()
     FileListView files;
     QCOMPARE(folders.path(), runtime::decodeName(folder));
     QCOMPARE(files.path(), runtime::decodeName(folder));
-    QCOMPARE(files.names(), QStringList({"Menu.TXT"}));
+    QCOMPARE(shownNames(files), QStringList({"Menu.TXT"}));
 }
 
 void TestControls::fileListKeepsFilesWhenPathFails()
 {
     FileListView list;
-    const QStringList before = list.names();
+    const QStringList before = shownNames(list);
     QVERIFY_THROWS_EXCEPTION(RuntimeError, list.setPath(m_root + "/top/missing"));
     QCOMPARE(list.path(), QDir::currentPath());
-    QCOMPARE(list.names(), before);
+    QCOMPARE(shownNames(list), before);
 }
 
 // The one place that meets a real message box: it is read and dismissed from a timer while

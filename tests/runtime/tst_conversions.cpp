@@ -1,28 +1,11 @@
 #include "runtime/conversions.h"
-#include "runtime/runtimeerror.h"
 
 #include <QTest>
 
-#include <functional>
 #include <limits>
 #include <optional>
 
 using namespace runtime;
-
-namespace {
-
-// The runtime error number the call throws, or nothing when it returns.
-std::optional<qint32> errorNumberOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const RuntimeError &error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
-
-} // namespace
 
 class TestConversions : public QObject
 {
@@ -72,51 +55,46 @@ void TestConversions::everyInt16ReadsBackAsItself()
     for (qint32 value = std::numeric_limits<qint16>::min();
          value <= std::numeric_limits<qint16>::max(); ++value) {
         const QString text = integerToText(qint16(value));
-        const qint16 read = textToIntegerOrThrow(text);
-        if (read != value || textToInteger(text) != read)
-            QFAIL(qPrintable(QStringLiteral("%1 read back as %2").arg(text).arg(read)));
+        const std::optional<qint16> read = textToInteger(text);
+        if (read != value)
+            QFAIL(qPrintable(QStringLiteral("%1 read back as %2").arg(text).arg(read.value_or(0))));
     }
 }
 
 void TestConversions::textToIntegerRefuses_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<qint32>("number");
 
-    const qint32 mismatch = errors::TypeMismatch;
-    const qint32 overflow = errors::Overflow;
-    QTest::newRow("empty") << "" << mismatch;
-    QTest::newRow("blank before") << " 1" << mismatch;
-    QTest::newRow("blank after") << "1 " << mismatch;
-    QTest::newRow("blank only") << " " << mismatch;
-    QTest::newRow("plus sign") << "+1" << mismatch;
-    QTest::newRow("leading zero") << "01" << mismatch;
-    QTest::newRow("two zeros") << "00" << mismatch;
-    QTest::newRow("minus zero") << "-0" << mismatch;
-    QTest::newRow("minus only") << "-" << mismatch;
-    QTest::newRow("minus twice") << "--1" << mismatch;
-    QTest::newRow("fraction") << "1.0" << mismatch;
-    QTest::newRow("exponent") << "1e3" << mismatch;
-    QTest::newRow("hexadecimal") << "0x10" << mismatch;
-    QTest::newRow("word") << "abc" << mismatch;
-    QTest::newRow("Boolean text") << "True" << mismatch;
-    QTest::newRow("Arabic-Indic digit one") << QStringLiteral("\u0661") << mismatch;
-    QTest::newRow("fullwidth digit one") << QStringLiteral("\uFF11") << mismatch;
-    QTest::newRow("line break after") << "1\n" << mismatch;
-    QTest::newRow("leading zeros beyond range: form before range") << "0040000" << mismatch;
-    QTest::newRow("one above 16 bits") << "32768" << overflow;
-    QTest::newRow("one below 16 bits") << "-32769" << overflow;
-    QTest::newRow("beyond 32 bits, no wrap") << "4294967297" << overflow;
-    QTest::newRow("twenty digits") << "99999999999999999999" << overflow;
-    QTest::newRow("twenty digits negative") << "-99999999999999999999" << overflow;
+    QTest::newRow("empty") << "";
+    QTest::newRow("blank before") << " 1";
+    QTest::newRow("blank after") << "1 ";
+    QTest::newRow("blank only") << " ";
+    QTest::newRow("plus sign") << "+1";
+    QTest::newRow("leading zero") << "01";
+    QTest::newRow("two zeros") << "00";
+    QTest::newRow("minus zero") << "-0";
+    QTest::newRow("minus only") << "-";
+    QTest::newRow("minus twice") << "--1";
+    QTest::newRow("fraction") << "1.0";
+    QTest::newRow("exponent") << "1e3";
+    QTest::newRow("hexadecimal") << "0x10";
+    QTest::newRow("word") << "abc";
+    QTest::newRow("Boolean text") << "True";
+    QTest::newRow("Arabic-Indic digit one") << QStringLiteral("\u0661");
+    QTest::newRow("fullwidth digit one") << QStringLiteral("\uFF11");
+    QTest::newRow("line break after") << "1\n";
+    QTest::newRow("leading zeros beyond range: form before range") << "0040000";
+    QTest::newRow("one above 16 bits") << "32768";
+    QTest::newRow("one below 16 bits") << "-32769";
+    QTest::newRow("beyond 32 bits, no wrap") << "4294967297";
+    QTest::newRow("twenty digits") << "99999999999999999999";
+    QTest::newRow("twenty digits negative") << "-99999999999999999999";
 }
 
 void TestConversions::textToIntegerRefuses()
 {
     QFETCH(QString, text);
-    QFETCH(qint32, number);
 
-    QCOMPARE(errorNumberOf([&] { textToIntegerOrThrow(text); }), number);
     QCOMPARE(textToInteger(text), std::nullopt);
 }
 
@@ -135,7 +113,6 @@ void TestConversions::booleanRoundTrip()
     QFETCH(QString, text);
 
     QCOMPARE(booleanToText(value), text);
-    QCOMPARE(textToBooleanOrThrow(text), value);
     QCOMPARE(textToBoolean(text), value);
 }
 
@@ -160,7 +137,6 @@ void TestConversions::textToBooleanRefuses()
 {
     QFETCH(QString, text);
 
-    QCOMPARE(errorNumberOf([&] { textToBooleanOrThrow(text); }), errors::TypeMismatch);
     QCOMPARE(textToBoolean(text), std::nullopt);
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/qsettingsstore.h"
 #include "support/countingfilesystem.h"
 #include "support/recordingmessages.h"
+#include "support/shownnames.h"
 #include "ui/aboutwindow.h"
 #include "ui/mainwindow.h"
 #include "version.h"
@@ -59,14 +60,6 @@ template <typename Control> Control *control(QWidget *window, const char *name)
 inline QStringList namesOnDisk(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-inline QStringList shownNames(const QListView *view)
-{
-    QStringList names;
-    for (int row = 0; row < view->model()->rowCount(); ++row)
-        names << view->model()->index(row, 0).data().toString();
-    return names;
 }
 
 inline void clickRow(QListView *view, int row)

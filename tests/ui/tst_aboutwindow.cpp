@@ -206,7 +206,7 @@ void TestAboutWindow::closingAboutLeavesMainWorkingAndReloads()
     else
         QTest::mouseClick(control<QPushButton>(aboutWindow, "okButton"), Qt::LeftButton);
     QVERIFY(!about->isVisible());
-    QVERIFY(!about->isLoaded());
+    QVERIFY2(control<QLabel>(about, "versionLabel")->text().isEmpty(), "closing unloaded it");
     QCOMPARE(aboutWindow, about.data());
     QVERIFY(mainWindow && mainWindow->isVisible());
 
@@ -216,7 +216,6 @@ void TestAboutWindow::closingAboutLeavesMainWorkingAndReloads()
 
     showAbout();
     QCOMPARE(aboutWindow, about.data());
-    QVERIFY(aboutWindow->isLoaded());
     QCOMPARE(control<QLabel>(aboutWindow, "versionLabel")->text(), versionText());
 }
 

@@ -97,7 +97,7 @@ void TestMainWindow::opensWithDesignValuesOnWorkingDirectory()
 
     QCOMPARE(control<FolderListView>(mainWindow, "folderList")->path(), m_work);
     QCOMPARE(control<FileListView>(mainWindow, "fileList")->path(), m_work);
-    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names(),
+    QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")),
              QStringList({"Other.Doc", "ReadMe.TXT"}));
     QVERIFY(!control<FolderListView>(mainWindow, "folderList")->accessibleName().isEmpty());
     QVERIFY(!control<FileListView>(mainWindow, "fileList")->accessibleName().isEmpty());
@@ -313,7 +313,7 @@ void TestMainWindow::setCaseRenamesAndListsShowNewNames()
     onDisk.sort();
     QCOMPARE(namesOnDisk(m_work), onDisk);
     QCOMPARE(namesOnDisk(m_work + "/" + folders.last()), QStringList{"Inner.TXT"});
-    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names(), files);
+    QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")), files);
     const QStringList folderList = shownNames(control<FolderListView>(mainWindow, "folderList"));
     QCOMPARE(folderList.mid(folderList.size() - 2), folders);
     QVERIFY(m_messages.messages.empty());
@@ -331,7 +331,7 @@ void TestMainWindow::singleClickOpensSubfolderAndAncestor()
     clickRow(folderList, workRow + 2); // MixedCase, Sub
     QCOMPARE(folderList->path(), m_work + "/Sub");
     QCOMPARE(fileList->path(), m_work + "/Sub");
-    QCOMPARE(fileList->names(), QStringList{"Inner.TXT"});
+    QCOMPARE(shownNames(fileList), QStringList{"Inner.TXT"});
     QCOMPARE(folderList->highlightedIndex(), qint16(-1));
 
     clickRow(folderList, workRow - 1); // the folder holding Work

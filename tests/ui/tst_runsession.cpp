@@ -247,8 +247,8 @@ void TestRunSession::runRenamesEachItemOnceAndRereadsEachListOnce()
     QCOMPARE(m_counting->enumerations, 1);
     QCOMPARE(folderListRereads, 1);
     QCOMPARE(fileListRereads, 1);
-    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names().size(), 3002);
-    QCOMPARE(control<FileListView>(mainWindow, "fileList")->names().first(),
+    QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")).size(), 3002);
+    QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")).first(),
              QStringLiteral("other.doc"));
     QVERIFY(m_messages.messages.empty());
 }

@@ -266,6 +266,7 @@ void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QStrin
     const RenameTarget target = resolveRenameTarget(oldPath, newPath);
     if (target.oldName == target.newName)
         return;
+    // The cached folder's text was checked when it was cached, so it is not checked again.
     const bool knownFolder = m_folder.valid && m_folder.text == target.folder;
     if ((!knownFolder && !isRepresentableName(target.folder)) ||
         !isRepresentableName(target.oldName) || !isRepresentableName(target.newName)) {
