@@ -1,5 +1,6 @@
 #include "controls/filelistview.h"
 
+#include "controls/listsetup.h"
 #include "controls/namelistmodel.h"
 #include "runtime/folderentries.h"
 #include "runtime/workingdirectory.h"
@@ -10,14 +11,7 @@ namespace controls {
 
 FileListView::FileListView(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
 {
-    setModel(m_model);
-    setUniformItemSizes(true);
-    setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Cut in the middle: the extension, which a run often changes, stays in view, and the tool
-    // tip gives the whole name.
-    setTextElideMode(Qt::ElideMiddle);
+    setUpList(*this, m_model);
     // Through the runtime's own decoding, so that a folder name that is not UTF-8 opens.
     setPath(runtime::currentWorkingDirectory());
 }

@@ -2,6 +2,7 @@
 
 #include "controls/foldertreemodel.h"
 #include "controls/indentdelegate.h"
+#include "controls/listsetup.h"
 #include "runtime/runtimeerror.h"
 
 #include <QKeyEvent>
@@ -18,14 +19,8 @@ FolderListView::~FolderListView() = default;
 
 void FolderListView::setUp()
 {
-    setModel(m_model);
+    setUpList(*this, m_model);
     setItemDelegate(new IndentDelegate(this));
-    setUniformItemSizes(true);
-    setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Cut in the middle: the end of a name stays in view, and the tool tip gives it whole.
-    setTextElideMode(Qt::ElideMiddle);
     connect(this, &QAbstractItemView::clicked, this, &FolderListView::picked);
     highlightOpenFolder();
 }

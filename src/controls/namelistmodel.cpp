@@ -1,7 +1,7 @@
 #include "controls/namelistmodel.h"
 
 #include "controls/entrypathrole.h"
-#include "runtime/folderentries.h"
+#include "runtime/paths.h"
 
 namespace controls {
 

@@ -16,7 +16,4 @@ enum class EntryKind
 // Throws RuntimeError when the folder cannot be read.
 std::vector<QString> listFolder(const QString &folder, EntryKind kind);
 
-// folder joined with a bare name, with exactly one separator between them.
-QString joinPath(const QString &folder, const QString &name);
-
 } // namespace runtime

@@ -1,6 +1,7 @@
 #include "runtime/foldertree.h"
 
 #include "runtime/folderentries.h"
+#include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 

@@ -1,9 +1,8 @@
 #include "runtime/renametarget.h"
 
 #include "runtime/casemap.h"
+#include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
-
-#include <QDir>
 
 namespace runtime {
 
@@ -27,13 +26,12 @@ bool isItemName(QStringView name)
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
 }
 
-QString renameAction(const QString &oldPath, const QString &newPath)
-{
-    return QStringLiteral("Cannot rename \"%1\" to \"%2\"")
-        .arg(QDir::toNativeSeparators(oldPath), QDir::toNativeSeparators(newPath));
-}
-
 } // namespace
+
+QString cannotRenameText(const QString &oldPath, const QString &newPath)
+{
+    return QStringLiteral("Cannot rename %1 to %2").arg(quotedName(oldPath), quotedName(newPath));
+}
 
 bool equalIgnoringCase(const QString &a, const QString &b)
 {
@@ -58,14 +56,24 @@ RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath)
     if (oldParts.folder != newParts.folder &&
         !equalIgnoringCase(oldParts.folder.toString(), newParts.folder.toString())) {
         throw RuntimeError(errors::InvalidProcedureCall,
-                           renameAction(oldPath, newPath) +
+                           cannotRenameText(oldPath, newPath) +
                                QStringLiteral(": the new name is in another folder"));
     }
     if (!isItemName(oldParts.name) || !isItemName(newParts.name)) {
-        throw RuntimeError(errors::BadFileName, renameAction(oldPath, newPath) +
+        throw RuntimeError(errors::BadFileName, cannotRenameText(oldPath, newPath) +
                                                     QStringLiteral(": that is not an item's name"));
     }
     return {oldParts.folder, oldParts.name, newParts.name};
+}
+
+std::optional<RenameTarget> renameToMake(const QString &oldPath, const QString &newPath)
+{
+    if (oldPath == newPath)
+        return std::nullopt;
+    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
+    if (target.oldName == target.newName)
+        return std::nullopt;
+    return target;
 }
 
 } // namespace runtime

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 namespace runtime {
 
 // What a rename changes: the last part of the path, within the folder that the old path names.
@@ -21,6 +23,13 @@ struct RenameTarget
 // converted folder part would name another folder or none. Throws error 5 when the folders
 // differ otherwise, and error 52 for a name that is empty, "." or "..".
 RenameTarget resolveRenameTarget(const QString &oldPath, const QString &newPath);
+
+// The rename to make, or nothing when the new path names the item exactly as it is named
+// already. Throws as resolveRenameTarget does.
+std::optional<RenameTarget> renameToMake(const QString &oldPath, const QString &newPath);
+
+// The start of every description of a failed rename: Cannot rename "old" to "new".
+QString cannotRenameText(const QString &oldPath, const QString &newPath);
 
 // True when the two texts are one name in different letter case.
 bool equalIgnoringCase(const QString &a, const QString &b);

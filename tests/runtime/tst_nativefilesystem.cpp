@@ -1,7 +1,7 @@
 #include "runtime/casemap.h"
-#include "runtime/folderentries.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
+#include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 #include "support/deepfolder.h"

@@ -1,16 +1,14 @@
 #include "runtime/posix/errnomap.h"
 
-#include <QDir>
-
 #include <cerrno>
 
-namespace runtime::posix {
+namespace runtime {
 
-qint32 errorNumberForErrno(int error, ErrnoSubject subject)
+qint32 errorNumberFor(int code, ErrorSubject subject)
 {
-    switch (error) {
+    switch (code) {
     case ENOENT:
-        return subject == ErrnoSubject::Folder ? errors::PathNotFound : errors::FileNotFound;
+        return subject == ErrorSubject::Folder ? errors::PathNotFound : errors::FileNotFound;
     case ENOTDIR:
         return errors::PathNotFound;
     case EEXIST:
@@ -44,25 +42,15 @@ qint32 errorNumberForErrno(int error, ErrnoSubject subject)
     }
 }
 
-RuntimeError errnoError(int error, ErrnoSubject subject, const QString &action)
-{
-    const qint32 number = errorNumberForErrno(error, subject);
-    const QString reason = number == errors::FileAlreadyExists
-                               ? QStringLiteral("another item already bears that name")
-                               : qt_error_string(error);
-    return RuntimeError(number, action + QStringLiteral(": ") + reason);
-}
+} // namespace runtime
+
+namespace runtime::posix {
 
 RuntimeError unrepresentableNameError(const QString &action)
 {
     return RuntimeError(errors::BadFileName,
                         action + QStringLiteral(": the name holds a character that no file "
                                                 "name can carry"));
-}
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(name) + QLatin1Char('"');
 }
 
 } // namespace runtime::posix

@@ -63,16 +63,16 @@ std::optional<EntryKind> kindOfEntry(int folderFd, const dirent &entry)
 
 std::vector<QString> listFolder(const QString &folder, EntryKind kind)
 {
-    const QString action = QStringLiteral("Cannot read folder %1").arg(posix::quotedName(folder));
+    const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     if (!isRepresentableName(folder))
         throw posix::unrepresentableNameError(action);
     posix::FolderDescriptor descriptor =
         posix::openFolder(encodeName(folder), posix::FolderUse::Reading);
     if (!descriptor.isValid())
-        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+        throw systemError(errno, ErrorSubject::Folder, action);
     DIR *stream = ::fdopendir(descriptor.get());
     if (stream == nullptr)
-        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+        throw systemError(errno, ErrorSubject::Folder, action);
     // The stream owns the descriptor from here on.
     (void)descriptor.release();
     const DirectoryStream guard(stream);
@@ -94,7 +94,7 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
                 QByteArrayView(&entry->d_name[0], qsizetype(std::strlen(entry->d_name)))));
     }
     if (errno != 0)
-        throw posix::errnoError(errno, posix::ErrnoSubject::Folder, action);
+        throw systemError(errno, ErrorSubject::Folder, action);
     return names;
 }
 

@@ -159,9 +159,7 @@ QString shownNewPath(const RenameTarget &target)
 
 RuntimeError cannotRename(int error, const QString &oldPath, const QString &newPath)
 {
-    return posix::errnoError(error, posix::ErrnoSubject::Item,
-                             QStringLiteral("Cannot rename %1 to %2")
-                                 .arg(posix::quotedName(oldPath), posix::quotedName(newPath)));
+    return systemError(error, ErrorSubject::Item, cannotRenameText(oldPath, newPath));
 }
 
 // A name compare per item: only a name that starts like a temporary name is looked at closer.
@@ -222,10 +220,10 @@ bool NativeFileSystem::Platform::renameLeftover(const QString &oldPath, const QS
     try {
         renameItem(folder + restoredName, convertedPath);
     } catch (const RuntimeError &failure) {
-        throw RuntimeError(failure.number(),
-                           failure.description() +
-                               QStringLiteral(". It has its old name back from %1")
-                                   .arg(posix::quotedName(oldPath)));
+        throw RuntimeError(
+            failure.number(),
+            failure.description() +
+                QStringLiteral(". It has its old name back from %1").arg(quotedName(oldPath)));
     }
     return true;
 }
@@ -241,18 +239,18 @@ void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, con
                            QStringLiteral("Cannot give %1 its old name back: the temporary name "
                                           "may hold only the start of it, so the item keeps "
                                           "that name")
-                               .arg(posix::quotedName(oldPath)));
+                               .arg(quotedName(oldPath)));
     }
     const QString restoredPath = target.folder.toString() + decodeName(leftover.originalName);
     const QString action = QStringLiteral("Cannot give %1 its old name %2 back")
-                               .arg(posix::quotedName(oldPath), posix::quotedName(restoredPath));
+                               .arg(quotedName(oldPath), quotedName(restoredPath));
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);
     m_newPath = state.folder + leftover.originalName;
     const int error = posix::renameNoReplace(posix::FolderDescriptor::workingDirectory(), m_oldPath,
                                              m_newPath, state.support);
     if (error != 0)
-        throw posix::errnoError(error, posix::ErrnoSubject::Item, action);
+        throw systemError(error, ErrorSubject::Item, action);
 }
 
 // A rename that changes letter case only goes in two steps wherever the folder ignores case or
@@ -261,18 +259,15 @@ void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, con
 // folder is known.
 void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QString &newPath)
 {
-    if (oldPath == newPath)
+    const std::optional<RenameTarget> wanted = renameToMake(oldPath, newPath);
+    if (!wanted)
         return;
-    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
-    if (target.oldName == target.newName)
-        return;
+    const RenameTarget &target = *wanted;
     // The cached folder's text was checked when it was cached, so it is not checked again.
     const bool knownFolder = m_folder.valid && m_folder.text == target.folder;
     if ((!knownFolder && !isRepresentableName(target.folder)) ||
         !isRepresentableName(target.oldName) || !isRepresentableName(target.newName)) {
-        throw posix::unrepresentableNameError(
-            QStringLiteral("Cannot rename %1 to %2")
-                .arg(posix::quotedName(oldPath), posix::quotedName(newPath)));
+        throw posix::unrepresentableNameError(cannotRenameText(oldPath, newPath));
     }
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);

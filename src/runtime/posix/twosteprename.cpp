@@ -2,6 +2,7 @@
 
 #include "runtime/namecodec.h"
 #include "runtime/posix/errnomap.h"
+#include "runtime/renametarget.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -99,10 +100,7 @@ void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
                         const QByteArray &newName, const QString &oldText, const QString &newText,
                         qsizetype nameLimit)
 {
-    const auto action = [&] {
-        return QStringLiteral("Cannot rename %1 to %2")
-            .arg(quotedName(oldText), quotedName(newText));
-    };
+    const auto action = [&] { return cannotRenameText(oldText, newText); };
     const QByteArray oldPath = folder + oldName;
     const QByteArray newPath = folder + newName;
 
@@ -131,15 +129,15 @@ void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
                            action() + QStringLiteral(": no temporary name in its folder is free"));
     }
     if (error != 0)
-        throw errnoError(error, ErrnoSubject::Item, action());
+        throw systemError(error, ErrorSubject::Item, action());
 
     error = m_step(temporaryPath, newPath);
     if (error == 0)
         return;
     const int putBackError = m_step(temporaryPath, oldPath);
     if (putBackError == 0)
-        throw errnoError(error, ErrnoSubject::Item, action());
-    const RuntimeError failure = errnoError(error, ErrnoSubject::Item, action());
+        throw systemError(error, ErrorSubject::Item, action());
+    const RuntimeError failure = systemError(error, ErrorSubject::Item, action());
     throw RuntimeError(
         failure.number(),
         failure.description() +

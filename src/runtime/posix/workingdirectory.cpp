@@ -25,13 +25,13 @@ QString currentWorkingDirectory()
             return decodeName(QByteArrayView(buffer.data()));
         error = errno;
     }
-    throw posix::errnoError(error, posix::ErrnoSubject::Folder,
-                            QStringLiteral("Cannot read the working directory"));
+    throw systemError(error, ErrorSubject::Folder,
+                      QStringLiteral("Cannot read the working directory"));
 }
 
 void changeWorkingDirectory(const QString &path)
 {
-    const QString action = QStringLiteral("Cannot open folder %1").arg(posix::quotedName(path));
+    const QString action = QStringLiteral("Cannot open folder %1").arg(quotedName(path));
     if (!isRepresentableName(path))
         throw posix::unrepresentableNameError(action);
     const QByteArray encoded = encodeName(path);
@@ -46,7 +46,7 @@ void changeWorkingDirectory(const QString &path)
             return;
         error = errno;
     }
-    throw posix::errnoError(error, posix::ErrnoSubject::Folder, action);
+    throw systemError(error, ErrorSubject::Folder, action);
 }
 
 } // namespace runtime

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-namespace runtime::windows {
+namespace runtime {
 
-qint32 errorNumberForLastError(unsigned long error, ErrorSubject subject)
+qint32 errorNumberFor(int code, ErrorSubject subject)
 {
-    switch (error) {
+    switch (static_cast<DWORD>(code)) {
     case ERROR_FILE_NOT_FOUND:
         return subject == ErrorSubject::Folder ? errors::PathNotFound : errors::FileNotFound;
     case ERROR_PATH_NOT_FOUND:
@@ -42,23 +42,13 @@ qint32 errorNumberForLastError(unsigned long error, ErrorSubject subject)
     }
 }
 
-RuntimeError lastErrorError(unsigned long error, ErrorSubject subject, const QString &action)
-{
-    const qint32 number = errorNumberForLastError(error, subject);
-    const QString reason = number == errors::FileAlreadyExists
-                               ? QStringLiteral("another item already bears that name")
-                               : qt_error_string(int(error));
-    return RuntimeError(number, action + QStringLiteral(": ") + reason);
-}
+} // namespace runtime
+
+namespace runtime::windows {
 
 std::wstring nativePath(const QString &path)
 {
     return QDir::toNativeSeparators(path).toStdWString();
-}
-
-QString quotedName(const QString &name)
-{
-    return QLatin1Char('"') + QDir::toNativeSeparators(name) + QLatin1Char('"');
 }
 
 } // namespace runtime::windows

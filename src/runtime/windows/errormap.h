@@ -1,6 +1,8 @@
 #pragma once
 
+#include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
+#include "runtime/systemerror.h"
 
 #include <QString>
 
@@ -8,22 +10,13 @@
 
 namespace runtime::windows {
 
-// ERROR_FILE_NOT_FOUND says "file not found" of an item but "path not found" of a folder.
-enum class ErrorSubject
+// runtime::systemError for a GetLastError() code, which is a DWORD.
+inline RuntimeError systemError(unsigned long code, ErrorSubject subject, const QString &action)
 {
-    Item,
-    Folder,
-};
-
-qint32 errorNumberForLastError(unsigned long error, ErrorSubject subject);
-
-// A RuntimeError whose description is the action, a colon and the system's text for error.
-RuntimeError lastErrorError(unsigned long error, ErrorSubject subject, const QString &action);
+    return runtime::systemError(int(code), subject, action);
+}
 
 // The path with the system's separators, as the Win32 calls take it.
 std::wstring nativePath(const QString &path);
-
-// The name in double quotes with native separators, as descriptions show it.
-QString quotedName(const QString &name);
 
 } // namespace runtime::windows

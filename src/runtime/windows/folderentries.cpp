@@ -1,5 +1,6 @@
 #include "runtime/folderentries.h"
 
+#include "runtime/paths.h"
 #include "runtime/windows/errormap.h"
 
 #include <windows.h>
@@ -31,7 +32,7 @@ bool isDotName(const wchar_t *name)
 
 std::vector<QString> listFolder(const QString &folder, EntryKind kind)
 {
-    const QString action = QStringLiteral("Cannot read folder %1").arg(windows::quotedName(folder));
+    const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     WIN32_FIND_DATAW data;
     const HANDLE handle =
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
@@ -40,7 +41,7 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
             return {};
-        throw windows::lastErrorError(error, windows::ErrorSubject::Folder, action);
+        throw windows::systemError(error, ErrorSubject::Folder, action);
     }
     const FindHandle guard(handle);
 
@@ -56,7 +57,7 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
     } while (::FindNextFileW(handle, &data));
     const DWORD error = ::GetLastError();
     if (error != ERROR_NO_MORE_FILES)
-        throw windows::lastErrorError(error, windows::ErrorSubject::Folder, action);
+        throw windows::systemError(error, ErrorSubject::Folder, action);
     return names;
 }
 

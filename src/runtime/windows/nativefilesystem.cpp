@@ -82,17 +82,15 @@ private:
 // in place; without MOVEFILE_REPLACE_EXISTING it never replaces another item.
 void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
 {
-    if (oldPath == newPath)
+    const std::optional<RenameTarget> wanted = renameToMake(oldPath, newPath);
+    if (!wanted)
         return;
-    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
-    if (target.oldName == target.newName)
-        return;
+    const RenameTarget &target = *wanted;
     const QString from = target.folder.toString() + target.oldName.toString();
     const QString to = target.folder.toString() + target.newName.toString();
     if (!::MoveFileExW(windows::nativePath(from).c_str(), windows::nativePath(to).c_str(), 0)) {
-        throw windows::lastErrorError(::GetLastError(), windows::ErrorSubject::Item,
-                                      QStringLiteral("Cannot rename %1 to %2")
-                                          .arg(windows::quotedName(from), windows::quotedName(to)));
+        throw windows::systemError(::GetLastError(), ErrorSubject::Item,
+                                   cannotRenameText(from, to));
     }
 }
 

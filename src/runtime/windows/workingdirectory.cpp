@@ -15,8 +15,8 @@ QString currentWorkingDirectory()
     for (;;) {
         const DWORD length = ::GetCurrentDirectoryW(DWORD(buffer.size()), buffer.data());
         if (length == 0) {
-            throw windows::lastErrorError(::GetLastError(), windows::ErrorSubject::Folder,
-                                          QStringLiteral("Cannot read the working directory"));
+            throw windows::systemError(::GetLastError(), ErrorSubject::Folder,
+                                       QStringLiteral("Cannot read the working directory"));
         }
         if (length < buffer.size())
             return QDir::fromNativeSeparators(QString::fromWCharArray(buffer.data(), length));
@@ -27,9 +27,8 @@ QString currentWorkingDirectory()
 void changeWorkingDirectory(const QString &path)
 {
     if (!::SetCurrentDirectoryW(windows::nativePath(path).c_str())) {
-        throw windows::lastErrorError(
-            ::GetLastError(), windows::ErrorSubject::Folder,
-            QStringLiteral("Cannot open folder %1").arg(windows::quotedName(path)));
+        throw windows::systemError(::GetLastError(), ErrorSubject::Folder,
+                                   QStringLiteral("Cannot open folder %1").arg(quotedName(path)));
     }
 }
 

@@ -1,4 +1,6 @@
-#include "runtime/folderentries.h"
+#include "runtime/paths.h"
+
+#include <QDir>
 
 namespace runtime {
 
@@ -13,6 +15,11 @@ QString joinPath(const QString &folder, const QString &name)
         path.append(QLatin1Char('/'));
     path.append(name);
     return path;
+}
+
+QString quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QDir::toNativeSeparators(name) + QLatin1Char('"');
 }
 
 } // namespace runtime
