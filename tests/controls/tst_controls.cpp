@@ -7,6 +7,7 @@
 #include "runtime/namecodec.h"
 #include "runtime/runtimeerror.h"
 #include "support/errorof.h"
+#include "support/makeentries.h"
 #include "support/shownnames.h"
 
 #include <QAbstractButton>
@@ -27,17 +28,6 @@ using runtime::RuntimeError;
 using namespace controls;
 
 namespace {
-
-void makeFolder(const QString &path)
-{
-    QVERIFY2(QDir().mkpath(path), qPrintable(path));
-}
-
-void makeFile(const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-}
 
 QPoint centreOfRow(const QListView &view, int row)
 {

@@ -8,6 +8,7 @@
 #include "runtime/runtimeerror.h"
 #include "support/deepfolder.h"
 #include "support/exfatmount.h"
+#include "support/filecontents.h"
 #include "support/headlesscontrols.h"
 
 #include <QDir>
@@ -45,18 +46,6 @@ void setOptions(HeadlessControls &controls, const QString &options)
     controls.autoClose = options.contains(u'c') ? 1 : 0;
     controls.lower = options.contains(u'l');
     controls.upper = options.contains(u'u');
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // Every entry, hidden and special ones included, in code-unit order.

@@ -2,6 +2,7 @@
 #include "runtime/runtimeerror.h"
 #include "runtime/settingsbatch.h"
 #include "support/errorof.h"
+#include "support/filecontents.h"
 #include "support/filereplacementcounter.h"
 
 #include <QCoreApplication>
@@ -26,12 +27,6 @@ QByteArray contentsOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
-}
-
-bool writeFile(const QString &path, const QByteArray &contents)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
 }
 
 // Root writes through permission bits, so a folder made read-only only refuses other users.

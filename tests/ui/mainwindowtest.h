@@ -8,6 +8,7 @@
 #include "runtime/nativefilesystem.h"
 #include "runtime/qsettingsstore.h"
 #include "support/countingfilesystem.h"
+#include "support/makeentries.h"
 #include "support/recordingmessages.h"
 #include "support/shownnames.h"
 #include "ui/aboutwindow.h"
@@ -37,17 +38,6 @@
 
 // What the suites of the main window share: helpers, and the fixture that starts
 // the program on a folder and a settings store of the test's own.
-
-inline void makeFolder(const QString &path)
-{
-    QVERIFY2(QDir().mkpath(path), qPrintable(path));
-}
-
-inline void makeFile(const QString &path)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-}
 
 template <typename Control> Control *control(QWidget *window, const char *name)
 {

@@ -42,34 +42,52 @@ void clickButton(const char *name)
     ui::mainWindow->findChild<QPushButton *>(QLatin1String(name))->click();
 }
 
-// What the user does once the main window is up.
-void act(const QString &scenario, const QString &work)
+// How a case of the program goes; the child process is told by the number.
+enum class Scenario
 {
-    if (scenario == "exit" || scenario == "save fails") {
+    Exit,
+    AutoClose,
+    FolderGone,
+    WorkingDirectoryGone,
+    SaveFails,
+};
+
+// What the user does once the main window is up.
+void act(Scenario scenario, const QString &work)
+{
+    switch (scenario) {
+    case Scenario::Exit:
+    case Scenario::SaveFails:
         clickButton("exitButton");
-    } else if (scenario == "auto close") {
+        return;
+    case Scenario::AutoClose:
         clickButton("setCaseButton");
-    } else if (scenario == "folder gone") {
+        return;
+    case Scenario::WorkingDirectoryGone:
+        return;
+    case Scenario::FolderGone: {
         auto *folderList = ui::mainWindow->findChild<QListView *>(QStringLiteral("folderList"));
         QDir(work + "/Sub").removeRecursively();
         const QModelIndex sub = folderList->model()->index(folderList->model()->rowCount() - 1, 0);
         folderList->scrollTo(sub);
         QTest::mouseClick(folderList->viewport(), Qt::LeftButton, {},
                           folderList->visualRect(sub).center());
+        return;
+    }
     }
 }
 
 int runChild(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString scenario = QString::fromLocal8Bit(argv[2]);
+    const auto scenario = Scenario(QByteArray(argv[2]).toInt());
     const QString work = QString::fromLocal8Bit(argv[3]);
     if (!QDir::setCurrent(work))
         return 99;
     runtime::NativeFileSystem files;
     runtime::QSettingsStore settings(QString::fromLocal8Bit(argv[4]));
     PrintingMessages messages;
-    if (scenario == "working directory gone")
+    if (scenario == Scenario::WorkingDirectoryGone)
         QDir(work).removeRecursively();
     QTimer::singleShot(0, [&] { act(scenario, work); });
     // A program that fails to end is a failure of its own, not a hung test.
@@ -85,6 +103,8 @@ int runChild(int argc, char *argv[])
 
 } // namespace
 
+Q_DECLARE_METATYPE(Scenario)
+
 class TestProgram : public QObject
 {
     Q_OBJECT
@@ -99,7 +119,7 @@ private slots:
 
 void TestProgram::endsWithTheStatusAndMessagesOfEachScenario_data()
 {
-    QTest::addColumn<QString>("scenario");
+    QTest::addColumn<Scenario>("scenario");
     QTest::addColumn<QString>("storedFiles"); // "Files" before the start; empty: absent
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("output");  // lines the standard output must hold
@@ -107,26 +127,26 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario_data()
     QTest::addColumn<QString>("storedAfter"); // "Key=text" after the end; "absent" for none
 
     QTest::newRow("E&xit ends with status 0")
-        << "exit" << QString() << 0 << QStringList{"started", "ended"} << QString() << "Results=0";
+        << Scenario::Exit << QString() << 0 << QStringList{"started", "ended"} << QString()
+        << "Results=0";
     QTest::newRow("Auto Close ends with status 0 after the run")
-        << "auto close" << QString() << 0 << QStringList{"started", "ended"} << QString()
+        << Scenario::AutoClose << QString() << 0 << QStringList{"started", "ended"} << QString()
         << "Results=1";
     QTest::newRow("a stored option no check box holds is passed over, and saved afresh")
-        << "exit"
-        << "3" << 0 << QStringList{"started", "ended"} << QString() << "Files=1";
+        << Scenario::Exit << "3" << 0 << QStringList{"started", "ended"} << QString() << "Files=1";
     QTest::newRow("click on a folder that has gone: report, status 1")
-        << "folder gone" << QString() << 1
+        << Scenario::FolderGone << QString() << 1
         << QStringList{"started", "message [Namesmith] buttons 0 main shown: Run-time error "
                                   "'76':"}
         << "Run-time error '76'"
         << "absent";
     QTest::newRow("started in a folder that has gone: report before the window shows")
-        << "working directory gone" << QString() << 1
+        << Scenario::WorkingDirectoryGone << QString() << 1
         << QStringList{"message [Namesmith] buttons 0 main not shown: Run-time error"}
         << "Run-time error"
         << "absent";
     QTest::newRow("failed save: report, status 1")
-        << "save fails" << QString() << 1
+        << Scenario::SaveFails << QString() << 1
         << QStringList{"started", "message [Namesmith] buttons 0 main shown: Run-time error"}
         << "Run-time error"
         << "absent";
@@ -134,7 +154,7 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario_data()
 
 void TestProgram::endsWithTheStatusAndMessagesOfEachScenario()
 {
-    QFETCH(QString, scenario);
+    QFETCH(Scenario, scenario);
     QFETCH(QString, storedFiles);
     QFETCH(int, exitCode);
     QFETCH(QStringList, output);
@@ -152,12 +172,12 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario()
     readMe.close();
     {
         runtime::QSettingsStore settings(settingsFolder);
-        if (scenario == "auto close")
+        if (scenario == Scenario::AutoClose)
             settings.writeSetting("Namesmith", "Options", "Results", "1");
         if (!storedFiles.isEmpty())
             settings.writeSetting("Namesmith", "Options", "Files", storedFiles);
     }
-    if (scenario == "save fails") {
+    if (scenario == Scenario::SaveFails) {
         // The store's folder is taken by a file, so nothing can be written under it.
         QVERIFY(QDir(settingsFolder).removeRecursively());
         QFile blocker(settingsFolder);
@@ -166,7 +186,7 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario()
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(),
-                {"--child", scenario, work, settingsFolder});
+                {"--child", QString::number(int(scenario)), work, settingsFolder});
     QVERIFY(child.waitForFinished(60000));
     const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
     const QString err = QString::fromLocal8Bit(child.readAllStandardError());
@@ -179,13 +199,13 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario()
     if (!errorOutput.isEmpty())
         QVERIFY2(err.contains(errorOutput), qPrintable(err));
 
-    if (scenario == "save fails")
+    if (scenario == Scenario::SaveFails)
         return;
     runtime::QSettingsStore settings(settingsFolder);
     const QString key = storedAfter == "absent" ? "Results" : storedAfter.section('=', 0, 0);
     const QString text = settings.readSetting("Namesmith", "Options", key, qint16(-7));
     QCOMPARE(text == "-7" ? QStringLiteral("absent") : key + '=' + text, storedAfter);
-    if (scenario == "auto close")
+    if (scenario == Scenario::AutoClose)
         QVERIFY(QFile::exists(work + "/readme.txt"));
 }
 

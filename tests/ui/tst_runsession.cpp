@@ -125,36 +125,79 @@ int rowNamed(QListView *view, const QString &name)
     return row;
 }
 
-// What the user points at during a run: "bar over NAME" clicks the progress indication where
-// it covers the control NAME, "row NAME" the folder list's row showing NAME, "About" the menu
-// bar's item, and "NAME" the control itself; "tap ..." does the same by touch.
-void pointDuringRun(QString click, QWidget *window)
+// What the user points at during a run: the progress indication where it covers a control,
+// the folder list's row showing a name, the menu bar's About item, or a control itself; with
+// the mouse or, as a tap, by touch.
+struct PointerClick
 {
-    const bool tap = click.startsWith("tap ");
-    if (tap)
-        click.remove(0, 4);
+    enum class Target
+    {
+        IndicationOver,
+        FolderRow,
+        AboutItem,
+        Control,
+    };
+
+    Target target;
+    QString name; // the control's object name, or the row's text
+    bool tap;
+};
+
+constexpr bool Tap = true;
+
+PointerClick indicationOver(const char *control, bool tap = false)
+{
+    return {PointerClick::Target::IndicationOver, QLatin1String(control), tap};
+}
+
+PointerClick folderRow(const char *name, bool tap = false)
+{
+    return {PointerClick::Target::FolderRow, QLatin1String(name), tap};
+}
+
+PointerClick aboutItem()
+{
+    return {PointerClick::Target::AboutItem, QString(), false};
+}
+
+PointerClick onControl(const char *control, bool tap = false)
+{
+    return {PointerClick::Target::Control, QLatin1String(control), tap};
+}
+
+void pointDuringRun(const PointerClick &click, QWidget *window)
+{
     QProgressBar *bar = progressIndicator(window);
-    if (click.startsWith("bar over ")) {
-        auto *covered = control<QWidget>(window, qPrintable(click.mid(9)));
+    switch (click.target) {
+    case PointerClick::Target::IndicationOver: {
+        auto *covered = control<QWidget>(window, qPrintable(click.name));
         const QPoint at = inWindow(covered, covered->rect().center());
         QVERIFY2(bar->isVisible() &&
                      bar->geometry().contains(bar->parentWidget()->mapFrom(window, at)),
                  "the indication covers the control");
-        clickWindowAt(window, at, tap);
-    } else if (click.startsWith("row ")) {
+        clickWindowAt(window, at, click.tap);
+        return;
+    }
+    case PointerClick::Target::FolderRow: {
         auto *folderList = control<FolderListView>(window, "folderList");
-        const QRect row = folderList->visualRect(
-            folderList->model()->index(rowNamed(folderList, click.mid(4)), 0));
+        const QRect row =
+            folderList->visualRect(folderList->model()->index(rowNamed(folderList, click.name), 0));
         QVERIFY2(folderList->viewport()->rect().contains(row.center()), "the row is in view");
-        clickWindowAt(window, inWindow(folderList->viewport(), row.center()), tap);
-    } else if (click == "About") {
+        clickWindowAt(window, inWindow(folderList->viewport(), row.center()), click.tap);
+        return;
+    }
+    case PointerClick::Target::AboutItem: {
         QMenuBar *menu = static_cast<QMainWindow *>(window)->menuBar();
         const QRect about = menu->actionGeometry(menu->actions().value(0));
-        clickWindowAt(window, inWindow(menu, about.center()), tap);
-    } else {
-        auto *target = control<QWidget>(window, qPrintable(click));
+        clickWindowAt(window, inWindow(menu, about.center()), click.tap);
+        return;
+    }
+    case PointerClick::Target::Control: {
+        auto *target = control<QWidget>(window, qPrintable(click.name));
         QVERIFY2(!bar->isVisible(), "the indication does not cover the control yet");
-        clickWindowAt(window, inWindow(target, QPoint(8, target->height() / 2)), tap);
+        clickWindowAt(window, inWindow(target, QPoint(8, target->height() / 2)), click.tap);
+        return;
+    }
     }
 }
 
@@ -168,6 +211,7 @@ void letHeldInputPlayOut()
 
 Q_DECLARE_METATYPE(RunAction)
 Q_DECLARE_METATYPE(RunActionEffect)
+Q_DECLARE_METATYPE(PointerClick)
 
 class TestRunSession : public MainWindowTest
 {
@@ -359,35 +403,43 @@ void TestRunSession::pointerInputDuringRunActsOnWhatItPointedAt_data()
     QTest::addColumn<bool>("upperRun");
     QTest::addColumn<bool>("listAtItsEnd"); // the folder list scrolled to its end before the run
     QTest::addColumn<int>("atRename");      // 1: before the indication shows; 10: under it
-    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<PointerClick>>("clicks");
     QTest::addColumn<QString>("openFolder"); // after the run, relative to the working folder
     QTest::addColumn<int>("runs");
     QTest::addColumn<bool>("upperSelected");
     QTest::addColumn<bool>("aboutShown");
 
     QTest::newRow("two clicks on the indication became Lower Case and a run back")
-        << true << false << 10 << QStringList{"bar over lowerCaseOption", "bar over setCaseButton"}
+        << true << false << 10
+        << QList<PointerClick>{indicationOver("lowerCaseOption"), indicationOver("setCaseButton")}
         << "." << 1 << true << false;
     QTest::newRow("a click on the indication over Exit, then About: Exit closed the window")
-        << false << false << 10 << QStringList{"bar over exitButton", "About"} << "." << 1 << false
-        << true;
+        << false << false << 10 << QList<PointerClick>{indicationOver("exitButton"), aboutItem()}
+        << "." << 1 << false << true;
     QTest::newRow("a folder row, replayed after the re-read had re-scrolled, opened another")
-        << false << true << 10 << QStringList{"row dir38"} << "dir38" << 1 << false << false;
+        << false << true << 10 << QList<PointerClick>{folderRow("dir38")} << "dir38" << 1 << false
+        << false;
     QTest::newRow("a folder row and the indication opened a folder and ran Set Case there")
-        << false << false << 10 << QStringList{"row dir01", "bar over setCaseButton"} << "dir01"
-        << 1 << false << false;
+        << false << false << 10
+        << QList<PointerClick>{folderRow("dir01"), indicationOver("setCaseButton")} << "dir01" << 1
+        << false << false;
     QTest::newRow("a folder the run renamed: nothing opens")
-        << true << false << 10 << QStringList{"row dir01"} << "." << 1 << true << false;
+        << true << false << 10 << QList<PointerClick>{folderRow("dir01")} << "." << 1 << true
+        << false;
     QTest::newRow("taps on the indication over Lower Case and Set Case: nothing")
         << true << false << 10
-        << QStringList{"tap bar over lowerCaseOption", "tap bar over setCaseButton"} << "." << 1
-        << true << false;
+        << QList<PointerClick>{indicationOver("lowerCaseOption", Tap),
+                               indicationOver("setCaseButton", Tap)}
+        << "." << 1 << true << false;
     QTest::newRow("a tap on a folder row opens that folder")
-        << false << true << 10 << QStringList{"tap row dir38"} << "dir38" << 1 << false << false;
+        << false << true << 10 << QList<PointerClick>{folderRow("dir38", Tap)} << "dir38" << 1
+        << false << false;
     QTest::newRow("a tap on a control the indication does not cover yet")
-        << false << false << 1 << QStringList{"tap upperCaseOption"} << "." << 1 << true << false;
+        << false << false << 1 << QList<PointerClick>{onControl("upperCaseOption", Tap)} << "." << 1
+        << true << false;
     QTest::newRow("a control the indication does not cover yet takes the click")
-        << false << false << 1 << QStringList{"upperCaseOption"} << "." << 1 << true << false;
+        << false << false << 1 << QList<PointerClick>{onControl("upperCaseOption")} << "." << 1
+        << true << false;
 }
 
 // Clicks made during a long run come, as the window system sends them, to the window at a
@@ -398,7 +450,7 @@ void TestRunSession::pointerInputDuringRunActsOnWhatItPointedAt()
     QFETCH(bool, upperRun);
     QFETCH(bool, listAtItsEnd);
     QFETCH(int, atRename);
-    QFETCH(QStringList, clicks);
+    QFETCH(QList<PointerClick>, clicks);
     QFETCH(QString, openFolder);
     QFETCH(int, runs);
     QFETCH(bool, upperSelected);
@@ -416,7 +468,7 @@ void TestRunSession::pointerInputDuringRunActsOnWhatItPointedAt()
         folderList->scrollToBottom();
     m_counting->onRename = [&](qsizetype renames) {
         if (renames == atRename && m_counting->enumerations == 1) {
-            for (const QString &click : clicks)
+            for (const PointerClick &click : clicks)
                 pointDuringRun(click, window);
         }
     };
@@ -437,12 +489,13 @@ void TestRunSession::keysDuringRunGoWhereTheFocusGoes_data()
 {
     QTest::addColumn<QList<int>>("keys"); // typed to the window, with Set Case focused
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("effect");
-    QTest::newRow("Space: Set Case runs again") << QList<int>{Qt::Key_Space} << 0 << "second run";
+    QTest::addColumn<RunActionEffect>("effect");
+    QTest::newRow("Space: Set Case runs again")
+        << QList<int>{Qt::Key_Space} << 0 << RunActionEffect::SecondRun;
     QTest::newRow("Tab then Space: the folder list takes the Space, no second run")
-        << QList<int>{Qt::Key_Tab, Qt::Key_Space} << 0 << "focus on the folder list";
+        << QList<int>{Qt::Key_Tab, Qt::Key_Space} << 0 << RunActionEffect::FocusOnFolderList;
     QTest::newRow("Alt+X: closes right after the run")
-        << QList<int>{Qt::Key_X} << int(Qt::AltModifier) << "closed";
+        << QList<int>{Qt::Key_X} << int(Qt::AltModifier) << RunActionEffect::Closed;
 }
 
 // Keys come to the window and go to its focus, as the keys before them have moved it; they
@@ -451,7 +504,7 @@ void TestRunSession::keysDuringRunGoWhereTheFocusGoes()
 {
     QFETCH(QList<int>, keys);
     QFETCH(int, modifiers);
-    QFETCH(QString, effect);
+    QFETCH(RunActionEffect, effect);
     makeFiles(m_work, 60, "Item %1.TXT");
     open();
     QPointer<ui::MainWindow> window = mainWindow;
@@ -468,14 +521,14 @@ void TestRunSession::keysDuringRunGoWhereTheFocusGoes()
     QVERIFY2(window && window->isVisible(), "nothing took effect during the run");
     letHeldInputPlayOut();
 
-    if (effect == "closed") {
+    if (effect == RunActionEffect::Closed) {
         QVERIFY(!mainWindow);
         QVERIFY(!anyWindowShown());
         return;
     }
     QVERIFY(window && window->isVisible());
-    QCOMPARE(m_counting->enumerations, effect == "second run" ? 2 : 1);
-    if (effect == "focus on the folder list") {
+    QCOMPARE(m_counting->enumerations, effect == RunActionEffect::SecondRun ? 2 : 1);
+    if (effect == RunActionEffect::FocusOnFolderList) {
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("folderList"));
         QCOMPARE(control<FolderListView>(mainWindow, "folderList")->path(), m_work);
     }
