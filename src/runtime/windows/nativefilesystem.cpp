@@ -1,7 +1,11 @@
 #include "runtime/nativefilesystem.h"
 
+#include "runtime/paths.h"
 #include "runtime/renametarget.h"
+#include "runtime/runtimeerror.h"
 #include "runtime/windows/errormap.h"
+#include "runtime/windows/otherinstance.h"
+#include "runtime/windows/twosteprename.h"
 #include "runtime/workingdirectory.h"
 
 #include <QDir>
@@ -54,12 +58,58 @@ bool itemIdOf(const QString &path, DWORD extraFlags, ItemId &id)
     return known;
 }
 
+// Whether two paths name one item, each looked at itself (a link is an item of its own).
+bool sameItem(const QString &a, const QString &b)
+{
+    ItemId first;
+    ItemId second;
+    return itemIdOf(a, FILE_FLAG_OPEN_REPARSE_POINT, first) &&
+           itemIdOf(b, FILE_FLAG_OPEN_REPARSE_POINT, second) && first == second;
+}
+
+// The name as the folder spells it, found by a lookup that ignores case; empty when none.
+QString spellingOnDisk(const QString &path)
+{
+    WIN32_FIND_DATAW data;
+    const HANDLE handle = ::FindFirstFileExW(windows::nativePath(path).c_str(), FindExInfoBasic,
+                                             &data, FindExSearchNameMatch, nullptr, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return QString();
+    ::FindClose(handle);
+    return QString::fromWCharArray(data.cFileName);
+}
+
+// MoveFileExW without MOVEFILE_REPLACE_EXISTING never replaces another item.
+unsigned long moveNoReplace(const QString &from, const QString &to)
+{
+    if (::MoveFileExW(windows::nativePath(from).c_str(), windows::nativePath(to).c_str(), 0))
+        return 0;
+    return ::GetLastError();
+}
+
+bool isTaken(unsigned long error)
+{
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
+}
+
+// Characters that no Windows name may hold (the path separators aside, which a bare name
+// cannot hold anyway): a rename to such a name would fail, or on some file systems create
+// something else than was asked.
+bool isWindowsName(QStringView name)
+{
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || QStringView(u"<>:\"/\\|?*").contains(c))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class NativeFileSystem::Platform
 {
 public:
-    Platform()
+    Platform() : m_twoStep(moveNoReplace, qint64(::GetCurrentProcessId()))
     {
         const QString executable = ownExecutablePath();
         const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
@@ -74,13 +124,107 @@ public:
     bool isOwnExecutable(const QString &bareName) const;
 
 private:
+    void renameItem(const QString &oldPath, const QString &newPath);
+    bool renameLeftover(const QString &oldPath, const QString &newPath);
+    void restoreLeftover(const RenameTarget &target, const QString &oldPath,
+                         const windows::TwoStepRename::Leftover &leftover);
+    void renameCaseOnly(const RenameTarget &target, const QString &from, const QString &to);
+
+    windows::TwoStepRename m_twoStep;
     QString m_executableFolder;
     QString m_executableName;
 };
 
-// Windows looks names up without regard to case and lets a rename change the case of a name
-// in place; without MOVEFILE_REPLACE_EXISTING it never replaces another item.
+namespace {
+
+RuntimeError cannotRename(unsigned long error, const QString &from, const QString &to)
+{
+    return windows::systemError(error, ErrorSubject::Item, cannotRenameText(from, to));
+}
+
+// A name compare per item: only a name that starts like a temporary name is looked at closer.
+bool mayBeTemporaryName(const QString &path)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return QStringView(path).sliced(nameStart).startsWith(
+        QLatin1String(windows::TwoStepRename::TemporaryPrefix));
+}
+
+} // namespace
+
 void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
+{
+    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath))
+        return;
+    renameItem(oldPath, newPath);
+}
+
+// A temporary name that a rename left behind, its process killed between the two steps, is
+// never converted itself: that would bury the old name it holds for good. Its item gets that
+// name back and is then converted like any other. The temporary names of another running copy
+// are that run's business, and are left as they are. Only a change of case is taken this way;
+// false for a rename that is not one, or a name that is no temporary name of ours.
+bool NativeFileSystem::Platform::renameLeftover(const QString &oldPath, const QString &newPath)
+{
+    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
+    if (target.oldName != target.newName &&
+        !equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
+        return false;
+    const std::optional<windows::TwoStepRename::Leftover> leftover =
+        windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
+    if (!leftover)
+        return false;
+    if (windows::mayBeAnotherInstance(leftover->processId))
+        return true;
+    restoreLeftover(target, oldPath, *leftover);
+
+    // The case forms keep the length and map letter by letter, so the end of the new name is
+    // the old name in the case asked for.
+    const QString folder = target.folder.toString();
+    const QString convertedPath =
+        folder +
+        target.newName.sliced(target.newName.size() - leftover->originalName.size()).toString();
+    try {
+        renameItem(folder + leftover->originalName, convertedPath);
+    } catch (const RuntimeError &failure) {
+        throw RuntimeError(
+            failure.number(),
+            failure.description() +
+                QStringLiteral(". It has its old name back from %1").arg(quotedName(oldPath)));
+    }
+    return true;
+}
+
+// Without replacing, like every rename: where another item has taken the old name meanwhile,
+// the temporary name stays and the clash is reported. An old name that was cut short to fit
+// is not known whole, and no guess is made at the rest.
+void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, const QString &oldPath,
+                                                 const windows::TwoStepRename::Leftover &leftover)
+{
+    if (leftover.mayBeCutShort) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("Cannot give %1 its old name back: the temporary name "
+                                          "may hold only the start of it, so the item keeps "
+                                          "that name")
+                               .arg(quotedName(oldPath)));
+    }
+    const QString folder = target.folder.toString();
+    const QString from = folder + target.oldName.toString();
+    const QString restoredPath = folder + leftover.originalName;
+    const unsigned long error = moveNoReplace(from, restoredPath);
+    if (error != 0) {
+        throw windows::systemError(error, ErrorSubject::Item,
+                                   QStringLiteral("Cannot give %1 its old name %2 back")
+                                       .arg(quotedName(oldPath), quotedName(restoredPath)));
+    }
+}
+
+// Windows looks names up without regard to case, so a rename that changes letter case only
+// finds the item itself under its new name: NTFS then renames in place, but other file
+// systems (Wine on a Linux disk, some network shares) report success and change nothing, or
+// refuse. Such a rename is checked and, where it did not happen, done in two steps. Any other
+// rename is one MoveFileExW, which without MOVEFILE_REPLACE_EXISTING never replaces an item.
+void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QString &newPath)
 {
     const std::optional<RenameTarget> wanted = renameToMake(oldPath, newPath);
     if (!wanted)
@@ -88,10 +232,33 @@ void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &n
     const RenameTarget &target = *wanted;
     const QString from = target.folder.toString() + target.oldName.toString();
     const QString to = target.folder.toString() + target.newName.toString();
-    if (!::MoveFileExW(windows::nativePath(from).c_str(), windows::nativePath(to).c_str(), 0)) {
-        throw windows::systemError(::GetLastError(), ErrorSubject::Item,
-                                   cannotRenameText(from, to));
+    if (!isWindowsName(target.oldName) || !isWindowsName(target.newName)) {
+        throw RuntimeError(errors::BadFileName,
+                           cannotRenameText(from, to) +
+                               QStringLiteral(": the name holds a character that Windows does not "
+                                              "allow in a name"));
     }
+    if (equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
+        renameCaseOnly(target, from, to);
+        return;
+    }
+    const unsigned long error = moveNoReplace(from, to);
+    if (error != 0)
+        throw cannotRename(error, from, to);
+}
+
+void NativeFileSystem::Platform::renameCaseOnly(const RenameTarget &target, const QString &from,
+                                                const QString &to)
+{
+    const unsigned long error = moveNoReplace(from, to);
+    // Only an item other than this one under the new name is a clash (a folder that tells
+    // case apart can hold both spellings).
+    if (error != 0 && !(isTaken(error) && sameItem(from, to)))
+        throw cannotRename(error, from, to);
+    if (error == 0 && spellingOnDisk(to) == target.newName)
+        return;
+    m_twoStep.run(target.folder.toString(), target.oldName.toString(), target.newName.toString(),
+                  from, to);
 }
 
 bool NativeFileSystem::Platform::isOwnExecutable(const QString &bareName) const

@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# Makes the Windows packages of a cross-built tree and tries the installer under Wine, in a
+# Wine prefix of its own: a silent install (/S), the program's files, Start-menu entry and
+# uninstaller where they belong; the version information and icon inside namesmith.exe; the
+# installed program started offscreen; one Set Case run in
+# the program's own folder on the windows platform (under Xvfb), which must leave namesmith.exe
+# alone and save the options in the registry; then a silent uninstall that leaves nothing
+# behind.
+#
+# Usage: check-windows-installer.sh BUILD_DIR WORK_DIR VERSION CPACK WINE ICON
+set -euo pipefail
+
+build=$1 work=$2 version=$3 cpack=$4 wine=$5 icon=$6
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+step() { echo "== $*"; }
+quiet() {
+    local log=$work/last-command.log
+    "$@" >"$log" 2>&1 || {
+        cat "$log" >&2
+        echo "FAIL: $*" >&2
+        exit 1
+    }
+}
+
+rm -rf "$work" && mkdir -p "$work"
+# The Start-menu entry would otherwise also become a menu entry of the Linux desktop.
+export WINEPREFIX=$work/wineprefix WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
+[ -x "$wineserver" ] || wineserver=wineserver
+unset DISPLAY WAYLAND_DISPLAY
+settle() { "$wineserver" -w; }
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+step "make the packages"
+quiet "$cpack" -G "ZIP;NSIS" --config "$build/CPackConfig.cmake" -B "$work/packages"
+installer=$work/packages/namesmith-$version-win64.exe
+zip=$work/packages/namesmith-$version-win64.zip
+[ -f "$installer" ] && [ -f "$zip" ] || {
+    echo "FAIL: no installer or ZIP in $work/packages" >&2
+    ls "$work/packages" >&2
+    exit 1
+}
+
+shipped=(namesmith.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll icuuc72.dll icuin72.dll icudt72.dll
+    libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
+    platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll)
+step "ZIP contents"
+listing=$(unzip -Z1 "$zip")
+for file in "${shipped[@]}"; do
+    grep -qxF "namesmith-$version-win64/$file" <<<"$listing" || fail "the ZIP lacks $file"
+done
+
+step "Wine prefix"
+quiet "$wine" wineboot -i
+settle
+drive=$WINEPREFIX/drive_c
+# What the prefix holds before the install: every path (bar the temporary folders, where the
+# uninstaller leaves its own copy for Windows to delete at the next start) and registry key.
+snapshot() {
+    (cd "$drive" && find . -path './users/*/Temp' -prune -o -path './windows/temp' -prune -o -print |
+        LC_ALL=C sort)
+    grep -h '^\[' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed 's/\] [0-9]*$/]/' |
+        LC_ALL=C sort
+}
+snapshot >"$work/before.txt"
+
+step "silent install"
+quiet "$wine" "$installer" /S
+settle
+installed="$drive/Program Files/Namesmith"
+for file in "${shipped[@]}" Uninstall.exe; do
+    [ -f "$installed/$file" ] || fail "the install lacks $file"
+done
+menu_entry=$(find "$drive" -ipath '*/Start Menu/Programs/Namesmith/Namesmith.lnk' | head -n 1)
+[ -n "$menu_entry" ] || fail "no Start-menu entry Namesmith"
+"$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Namesmith' \
+    >"$work/uninstall-key.txt" 2>&1 || fail "no uninstall entry in the registry"
+
+step "version information and icon compiled into namesmith.exe"
+python3 - "$installed/namesmith.exe" "$icon" "$version" <<'PYTHON' || fail "namesmith.exe's resources"
+import struct, sys
+exe = open(sys.argv[1], "rb").read()
+icon = open(sys.argv[2], "rb").read()
+major, minor, patch, tweak = (int(part) for part in sys.argv[3].split("."))
+failed = False
+def fail(text):
+    global failed
+    print(text, file=sys.stderr)
+    failed = True
+# VS_FIXEDFILEINFO: signature, structure version, then file and product version, high and low.
+at = exe.find(struct.pack("<I", 0xFEEF04BD))
+if at < 0:
+    fail("no VS_FIXEDFILEINFO")
+else:
+    numbers = struct.unpack_from("<6I", exe, at + 8)
+    wanted = ((major << 16) | minor, (patch << 16) | tweak) * 2
+    if numbers[:4] != wanted:
+        fail("FILEVERSION and PRODUCTVERSION are %r, not %r" % (numbers[:4], wanted))
+text = "%d.%02d.%04d" % (major, minor, tweak)
+for key in ("FileVersion", "ProductVersion"):
+    if (key + "\0\0" + text + "\0").encode("utf-16-le") not in exe and \
+       (key + "\0" + text + "\0").encode("utf-16-le") not in exe:
+        fail("no %s \"%s\"" % (key, text))
+# Every image of the .ico file is an icon resource of the executable.
+count = struct.unpack_from("<3H", icon, 0)[2]
+for index in range(count):
+    size, offset = struct.unpack_from("<II", icon, 6 + 16 * index + 8)
+    if icon[offset:offset + size] not in exe:
+        fail("icon image %d of namesmith.ico is not in the executable" % index)
+sys.exit(1 if failed else 0)
+PYTHON
+
+step "the installed program starts offscreen"
+out=$(cd "$installed" && WINEQT_QPA_PLATFORM=offscreen "$wine" ./namesmith.exe --version | tr -d '\r')
+[ "$out" = "namesmith $version" ] || fail "--version printed '$out'"
+# Started for real, it stays up until it is ended.
+(cd "$installed" && exec env WINEQT_QPA_PLATFORM=offscreen "$wine" ./namesmith.exe) &
+running=$!
+sleep 5
+kill -0 "$running" 2>/dev/null || fail "the installed program ended by itself"
+"$wineserver" -k 2>/dev/null || true
+wait "$running" 2>/dev/null || true
+
+step "a run in the program's own folder leaves namesmith.exe alone"
+options='HKCU\Software\Namesmith\Namesmith\Options'
+for entry in Files=1 Folders=0 Results=1 Lower=False Upper=True; do
+    quiet "$wine" reg add "$options" /v "${entry%%=*}" /d "${entry#*=}" /f
+done
+touch "$installed/ReadMe.txt"
+settle
+# "Set Case" has the focus at the start; with Auto Close checked the run ends the program.
+cat >"$work/run-once.sh" <<'EOF'
+set -euo pipefail
+installed=$1 wine=$2
+(cd "$installed" && exec "$wine" ./namesmith.exe) &
+program=$!
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^    Namesmith$' | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key space
+for _ in $(seq 60); do
+    kill -0 "$program" 2>/dev/null || exit 0
+    sleep 1
+done
+echo "the program did not end after its run" >&2
+exit 1
+EOF
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    bash "$work/run-once.sh" "$installed" "$wine" >"$work/run-once.log" 2>&1 ||
+    fail "the Set Case run under Xvfb: $(cat "$work/run-once.log")"
+settle
+names=$(ls "$installed")
+grep -qx 'README.TXT' <<<"$names" || fail "the run did not rename ReadMe.txt: $names"
+grep -qx 'namesmith.exe' <<<"$names" || fail "the program's own file was renamed: $names"
+grep -qx 'QT6CORE.DLL' <<<"$names" || fail "the run did not rename Qt6Core.dll: $names"
+stored=$("$wine" reg query "$options" 2>&1 | tr -d '\r')
+for entry in Files=1 Folders=0 Results=1 Lower=False Upper=True; do
+    grep -qE "^\s+${entry%%=*}\s+REG_SZ\s+${entry#*=}$" <<<"$stored" ||
+        fail "the registry does not hold ${entry%%=*} = ${entry#*=}: $stored"
+done
+rm "$installed/README.TXT"
+
+step "silent uninstall"
+quiet "$wine" "$installed/Uninstall.exe" /S
+settle
+[ ! -e "$installed" ] || fail "the uninstall left $(find "$installed" | head -n 5)"
+snapshot >"$work/after.txt"
+# Only what is new counts: Wine itself drops a key or two of its own meanwhile.
+LC_ALL=C comm -13 "$work/before.txt" "$work/after.txt" >"$work/left-behind.txt"
+[ ! -s "$work/left-behind.txt" ] || fail "the uninstall left behind: $(cat "$work/left-behind.txt")"
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "installer checks passed"

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Cross-builds Namesmith for 64-bit Windows with mingw-w64 and runs every test suite under
+# Wine, on the offscreen platform, in a Wine prefix of its own (build-windows/wineprefix).
+# Installs the Debian packages that are missing (with sudo when not root). The Qt and ICU for
+# Windows come from a kit (see tools/build-windows-kit.sh): the archive $NAMESMITH_WINDOWS_KIT,
+# else ../shared/windows-kit/kit.tar.xz beside the repository, else one built here once.
+# NAMESMITH_WINDOWS_BUILD chooses another build folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${NAMESMITH_WINDOWS_BUILD:-$here/build-windows}
+jobs=$(nproc)
+started=$(date +%s)
+stamp() { echo "== [$(($(date +%s) - started)) s] $*"; }
+
+packages=(
+    cmake ninja-build xz-utils
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    binutils-mingw-w64-x86-64
+    # moc, rcc and uic of the same Qt version, and their CMake packages (QT_HOST_PATH=/usr).
+    qt6-base-dev qt6-base-dev-tools
+    wine64
+    # The one font the offscreen platform is given on Windows.
+    fonts-dejavu-core
+    # The installer, and what its test uses: a virtual display to run the installed program
+    # on the windows platform, unzip for the ZIP, Python to read the executable's resources.
+    nsis xvfb xauth xdotool unzip python3
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    stamp "installing ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
+
+kit=${NAMESMITH_WINDOWS_KIT:-}
+if [ -z "$kit" ] && [ -f "$here/../shared/windows-kit/kit.tar.xz" ]; then
+    kit=$(cd "$here/../shared/windows-kit" && pwd)/kit.tar.xz
+fi
+if [ -z "$kit" ]; then
+    kit=$here/build-windows-kit/kit.tar.xz
+    if [ ! -f "$kit" ]; then
+        stamp "no kit given: building one (tens of minutes)"
+        "$here/tools/build-windows-kit.sh" "$kit"
+    fi
+fi
+[ -f "$kit" ] || { echo "no Windows kit at $kit" >&2; exit 1; }
+
+# The kit is unpacked again only when it is another archive.
+kit_dir=$build/kit
+kit_id=$(stat -c '%n %s %Y' "$(realpath "$kit")")
+if [ "$(cat "$kit_dir/.source" 2>/dev/null)" != "$kit_id" ]; then
+    stamp "unpacking $kit"
+    rm -rf "$kit_dir" && mkdir -p "$kit_dir"
+    tar -C "$kit_dir" -xJf "$kit"
+    echo "$kit_id" >"$kit_dir/.source"
+fi
+
+stamp "configure"
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+    -DNAMESMITH_WINDOWS_ROOTS="$kit_dir/qt-mingw;$kit_dir/icu-mingw" >/dev/null
+stamp "cross-build"
+cmake --build "$build" --parallel "$jobs"
+built=$(date +%s)
+
+# A prefix of our own: no user's Wine settings, and none of ours left in theirs. Wine passes
+# no QT_ variable to a Windows program; the suites' WINEQT_ ones arrive without the prefix.
+export WINEPREFIX=$build/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+wine=/usr/lib/wine/wine64
+stamp "Wine prefix"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$wine" wineboot -i >/dev/null 2>&1
+fi
+# Windows lists names that start with a dot, unless their hidden attribute is set; Wine hides
+# them by default.
+"$wine" reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null 2>&1
+stopWine() { WINEPREFIX=$build/wineprefix /usr/lib/wine/wineserver -k 2>/dev/null || true; }
+trap stopWine EXIT
+
+stamp "tests under Wine"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+tested=$(date +%s)
+stamp "done: up to the end of the cross-build $((built - started)) s, tests $((tested - built)) s"
