@@ -8,6 +8,7 @@
 #include "runtime/runtimeerror.h"
 #include "support/errorof.h"
 #include "support/makeentries.h"
+#include "support/platformfacts.h"
 #include "support/shownnames.h"
 
 #include <QAbstractButton>
@@ -111,11 +112,13 @@ void TestControls::init()
     makeFolder(m_root + "/top/Gamma 10");
     makeFolder(m_root + "/top/Gamma 9");
     makeFolder(m_root + "/top/.hidden");
+    QVERIFY(platformfacts::hide(m_root + "/top/.hidden"));
     makeFile(m_root + "/top/b.txt");
     makeFile(m_root + "/top/A.TXT");
     makeFile(m_root + "/top/file 10");
     makeFile(m_root + "/top/file 9");
     makeFile(m_root + "/top/.dotfile");
+    QVERIFY(platformfacts::hide(m_root + "/top/.dotfile"));
     QVERIFY(QDir::setCurrent(m_root + "/top"));
 }
 
@@ -270,7 +273,8 @@ void TestControls::folderListNumbersAncestorsAndSubfolders()
     const QStringList shown = shownNames(list);
     const int depth = int(m_root.count('/')) + 1;
     QCOMPARE(shown.size(), depth + 1 + 4);
-    QCOMPARE(shown.first(), QDir::toNativeSeparators("/"));
+    // The root is "/" on POSIX, the drive (C:\) on Windows.
+    QCOMPARE(shown.first(), QDir::toNativeSeparators(m_root.left(m_root.indexOf('/') + 1)));
     QCOMPARE(shown.at(depth), QStringLiteral("top"));
     QCOMPARE(shown.mid(depth + 1), QStringList({"alpha", "Beta", "Gamma 9", "Gamma 10"}));
 
@@ -333,7 +337,7 @@ void TestControls::folderListEnterPicksArrowsDoNot()
 void TestControls::folderListRefreshShowsNewNames()
 {
     FolderListView list;
-    QVERIFY(QDir().rename(m_root + "/top/Beta", m_root + "/top/BETA"));
+    QVERIFY(platformfacts::renameCaseOnly(m_root + "/top/Beta", m_root + "/top/BETA"));
     makeFolder(m_root + "/top/delta");
     QCOMPARE(list.entry(1), m_root + "/top/Beta");
     list.refresh();
@@ -373,7 +377,7 @@ void TestControls::fileListShowsSortedPlainFiles()
 void TestControls::fileListRefreshShowsNewNames()
 {
     FileListView list;
-    QVERIFY(QFile::rename(m_root + "/top/A.TXT", m_root + "/top/a.txt"));
+    QVERIFY(platformfacts::renameCaseOnly(m_root + "/top/A.TXT", m_root + "/top/a.txt"));
     list.refresh();
     QCOMPARE(shownNames(list), QStringList({"a.txt", "b.txt", "file 9", "file 10"}));
 
@@ -386,8 +390,10 @@ void TestControls::fileListRefreshShowsNewNames()
 // such bytes into U+FFFD and so names a folder that does not exist; the program ended at start.
 void TestControls::listsOpenOnAWorkingDirectoryThatIsNotUtf8()
 {
+    if (!platformfacts::namesAreBytes())
+        QSKIP("Windows names are UTF-16 text: a name that is not UTF-8 does not exist there");
     const QByteArray folder = QFile::encodeName(m_root) + "/Caf\xe9";
-    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    QVERIFY(platformfacts::makeRawFolder(folder));
     QVERIFY(::close(::open((folder + "/Menu.TXT").constData(), O_CREAT | O_WRONLY, 0644)) == 0);
     QVERIFY(::chdir(folder.constData()) == 0);
 

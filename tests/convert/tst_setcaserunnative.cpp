@@ -10,6 +10,7 @@
 #include "support/exfatmount.h"
 #include "support/filecontents.h"
 #include "support/headlesscontrols.h"
+#include "support/platformfacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,12 +73,6 @@ QList<QByteArray> rawNamesIn(const QByteArray &folder)
     ::closedir(dir);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-bool makeRawFile(const QByteArray &path)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
-    return fd >= 0 && ::close(fd) == 0;
 }
 
 } // namespace
@@ -162,6 +157,7 @@ void TestSetCaseRunNative::mainPaths_data()
     QTest::addColumn<QString>("options");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("workingDirectoryIsOpen");
+    QTest::addColumn<QString>("renfoldFolder"); // the name of the folder "renfold.Exe" after
 
     // The own executable's name keeps its spelling as a file, not as a folder.
     const QStringList before = {"Mixed Case",  "NOEXT",    "Photos",     "ReadMe.TXT",
@@ -169,21 +165,21 @@ void TestSetCaseRunNative::mainPaths_data()
     QTest::newRow("both, lower") << "fdl" << QStringList{"RenFold.EXE", "mixed case", "noext",
                                                          "notes.md",    "photos",     "readme.txt",
                                                          "renfold.exe"}
-                                 << true;
+                                 << true << "renfold.exe";
     QTest::newRow("both, upper, auto close")
         << "fduc" << QStringList{"MIXED CASE", "NOEXT",       "NOTES.MD",   "PHOTOS",
                                  "README.TXT", "RENFOLD.EXE", "RenFold.EXE"}
-        << true;
+        << true << "RENFOLD.EXE";
     QTest::newRow("files only, lower")
         << "fl" << QStringList{"Mixed Case", "Photos",     "RenFold.EXE", "noext",
                                "notes.md",   "readme.txt", "renfold.Exe"}
-        << true;
+        << true << "renfold.Exe";
     QTest::newRow("folders only, upper")
         << "du" << QStringList{"MIXED CASE", "NOEXT",       "PHOTOS",  "RENFOLD.EXE",
                                "ReadMe.TXT", "RenFold.EXE", "notes.Md"}
-        << false;
-    QTest::newRow("neither pass, auto close") << "lc" << before << false;
-    QTest::newRow("neither case") << "fd" << before << true;
+        << false << "RENFOLD.EXE";
+    QTest::newRow("neither pass, auto close") << "lc" << before << false << "renfold.Exe";
+    QTest::newRow("neither case") << "fd" << before << true << "renfold.Exe";
 }
 
 void TestSetCaseRunNative::mainPaths()
@@ -191,11 +187,17 @@ void TestSetCaseRunNative::mainPaths()
     QFETCH(QString, options);
     QFETCH(QStringList, names);
     QFETCH(bool, workingDirectoryIsOpen);
+    QFETCH(QString, renfoldFolder);
 
     for (const char *file : {"ReadMe.TXT", "notes.Md", "NOEXT", "RenFold.EXE"})
         QVERIFY(writeFile(m_open + u'/' + QLatin1String(file), file));
-    for (const char *folder : {"Photos", "Mixed Case", "renfold.Exe"})
+    for (const char *folder : {"Photos", "Mixed Case"})
         QVERIFY(QDir(m_open).mkdir(QLatin1String(folder)));
+    // Where case is ignored, a folder cannot bear the file's name in other case.
+    if (platformfacts::foldersIgnoreCase())
+        names.removeOne(renfoldFolder);
+    else
+        QVERIFY(QDir(m_open).mkdir(QStringLiteral("renfold.Exe")));
     QVERIFY(writeFile(m_open + QStringLiteral("/Photos/Inner.JPG"), "inner"));
     QVERIFY(QDir::setCurrent(m_base));
 
@@ -253,7 +255,9 @@ void TestSetCaseRunNative::workingFolderSubfolder()
     QVERIFY(QDir(m_open).mkdir(QStringLiteral("Other")));
     QVERIFY(QDir::setCurrent(m_open + QStringLiteral("/Work")));
     const QString link = m_base + QStringLiteral("/lnk");
-    QVERIFY(QFile::link(m_open, link));
+    // Windows makes symbolic links only with a privilege, and Wine's make none.
+    if (throughLink && !platformfacts::makeSymbolicLink(m_open, link))
+        QSKIP("symbolic links cannot be made here");
 
     runtime::NativeFileSystem files;
     HeadlessControls controls(throughLink ? link : m_open);
@@ -269,19 +273,25 @@ void TestSetCaseRunNative::clashKeepsBothFiles_data()
 {
     QTest::addColumn<QString>("options");
     QTest::addColumn<QString>("other");
+    QTest::addColumn<QString>("readMe"); // where case is ignored: README.TXT's name after
 
     QTest::newRow("lower") << "fl"
-                           << "other.txt";
+                           << "other.txt"
+                           << "readme.txt";
     QTest::newRow("upper") << "fu"
-                           << "OTHER.TXT";
+                           << "OTHER.TXT"
+                           << "README.TXT";
 }
 
 // Whichever comes first, one of the two is already in the target case and the other's new
-// name is taken: one box, and nothing is overwritten.
+// name is taken: one box, and nothing is overwritten. Where folders ignore case the two names
+// are one: the second write finds the first file, whose rename finds only itself, and is no
+// clash.
 void TestSetCaseRunNative::clashKeepsBothFiles()
 {
     QFETCH(QString, options);
     QFETCH(QString, other);
+    QFETCH(QString, readMe);
 
     QVERIFY(writeFile(m_open + QStringLiteral("/README.TXT"), "upper"));
     QVERIFY(writeFile(m_open + QStringLiteral("/readme.txt"), "lower"));
@@ -292,6 +302,15 @@ void TestSetCaseRunNative::clashKeepsBothFiles()
     setOptions(controls, options);
     convert::runSetCase(files, controls);
 
+    if (platformfacts::foldersIgnoreCase()) {
+        QCOMPARE(titlesOf(controls.messages), QStringList());
+        QStringList expected = {readMe, other};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(namesIn(m_open), expected);
+        QCOMPARE(readFile(m_open + u'/' + readMe), QByteArray("lower"));
+        checkRefreshedOnce(controls);
+        return;
+    }
     QCOMPARE(titlesOf(controls.messages), QStringList{QStringLiteral("Error 58")});
     QCOMPARE(controls.messages.front().prompt, IgnorePrompt);
     QCOMPARE(controls.messages.front().buttons, 0);
@@ -309,12 +328,22 @@ void TestSetCaseRunNative::hiddenSpecialAndLinkedItems()
     QVERIFY(QDir().mkpath(outside));
     QVERIFY(writeFile(outside + QStringLiteral("/Target.TXT"), "target"));
     QVERIFY(writeFile(m_open + QStringLiteral("/.Hidden.TXT"), "hidden"));
+    QVERIFY(platformfacts::hide(m_open + QStringLiteral("/.Hidden.TXT")));
     QVERIFY(QDir(m_open).mkdir(QStringLiteral(".Hidden Dir")));
-    QCOMPARE(::mkfifo(QFile::encodeName(m_open + QStringLiteral("/Pipe.FIFO")).constData(), 0644),
-             0);
-    QVERIFY(
-        QFile::link(outside + QStringLiteral("/Target.TXT"), m_open + QStringLiteral("/Link.TXT")));
-    QVERIFY(QFile::link(outside, m_open + QStringLiteral("/Dir Link")));
+    QVERIFY(platformfacts::hide(m_open + QStringLiteral("/.Hidden Dir")));
+    QStringList expected = {".Hidden Dir", ".Hidden.TXT"};
+    // Windows has no FIFOs.
+    if (platformfacts::hasFifos()) {
+        QVERIFY(platformfacts::makeFifo(QFile::encodeName(m_open + QStringLiteral("/Pipe.FIFO"))));
+        expected.append(QStringLiteral("Pipe.FIFO"));
+    }
+    // Windows makes symbolic links only with a privilege, and Wine's make none.
+    const bool links = platformfacts::makeSymbolicLink(outside + QStringLiteral("/Target.TXT"),
+                                                       m_open + QStringLiteral("/Link.TXT"));
+    if (links) {
+        QVERIFY(platformfacts::makeSymbolicLink(outside, m_open + QStringLiteral("/Dir Link")));
+        expected << QStringLiteral("dir link") << QStringLiteral("link.txt");
+    }
 
     runtime::NativeFileSystem files;
     HeadlessControls controls(m_open);
@@ -322,15 +351,17 @@ void TestSetCaseRunNative::hiddenSpecialAndLinkedItems()
     convert::runSetCase(files, controls);
 
     QCOMPARE(titlesOf(controls.messages), QStringList());
-    QCOMPARE(namesIn(m_open),
-             QStringList({".Hidden Dir", ".Hidden.TXT", "Pipe.FIFO", "dir link", "link.txt"}));
+    QCOMPARE(namesIn(m_open), expected);
+    QCOMPARE(namesIn(m_base), QStringList({"Open Folder", "Outside"}));
+    QCOMPARE(namesIn(outside), QStringList{"Target.TXT"});
+    checkRefreshedOnce(controls);
+    if (!links)
+        QSKIP("the hidden and special items passed; symbolic links cannot be made here");
     // A link is renamed itself; what it points to keeps its name.
     QVERIFY(QFileInfo(m_open + QStringLiteral("/link.txt")).isSymLink());
     QCOMPARE(QFileInfo(m_open + QStringLiteral("/link.txt")).symLinkTarget(),
              outside + QStringLiteral("/Target.TXT"));
     QVERIFY(QFileInfo(m_open + QStringLiteral("/dir link")).isSymLink());
-    QCOMPARE(namesIn(m_base), QStringList({"Open Folder", "Outside"}));
-    QCOMPARE(namesIn(outside), QStringList{"Target.TXT"});
     checkRefreshedOnce(controls);
 }
 
@@ -338,10 +369,12 @@ void TestSetCaseRunNative::hiddenSpecialAndLinkedItems()
 // the very item that was listed.
 void TestSetCaseRunNative::namesThatAreNotText()
 {
+    if (!platformfacts::namesAreBytes())
+        QSKIP("Windows names are UTF-16 text: bytes that are not text do not exist there");
     const QByteArray open = QFile::encodeName(m_open);
-    QVERIFY(makeRawFile(open + "/Caf\xE9 MENU.TXT"));
-    QVERIFY(makeRawFile(open + "/\xC3\x84RGER.TXT")); // valid UTF-8
-    QCOMPARE(::mkdir((open + "/Dossier \xC0\xFF").constData(), 0755), 0);
+    QVERIFY(platformfacts::makeRawFile(open + "/Caf\xE9 MENU.TXT"));
+    QVERIFY(platformfacts::makeRawFile(open + "/\xC3\x84RGER.TXT")); // valid UTF-8
+    QVERIFY(platformfacts::makeRawFolder(open + "/Dossier \xC0\xFF"));
 
     runtime::NativeFileSystem files;
     HeadlessControls controls(m_open);
@@ -358,6 +391,9 @@ void TestSetCaseRunNative::namesThatAreNotText()
 // name may have. That rename fails with a box of its own and the run goes on.
 void TestSetCaseRunNative::nameThatGrowsPastTheLimit()
 {
+    if (!platformfacts::namesAreBytes())
+        QSKIP("Windows counts a name's limit in UTF-16 code units, whose number a simple case "
+              "mapping never changes: no name grows there");
     const QString longName(127, QChar(0x0250));
     QCOMPARE(longName.toUtf8().size(), 254);
     QVERIFY(writeFile(m_open + u'/' + longName, "long"));
@@ -452,6 +488,9 @@ void TestSetCaseRunNative::namesOver256BytesOnExfat()
 // rename there, though no full path of its items fits a system call.
 void TestSetCaseRunNative::folderDeeperThanAPath()
 {
+    if (!platformfacts::foldersDeeperThanAPathExist())
+        QSKIP("Windows calls take a full path as deep as a folder can be: no folder is deeper "
+              "than a path there");
     const DeepFolder deep(QFile::encodeName(m_open));
     QVERIFY(deep.isValid());
     QVERIFY(deep.makeFile("ReadMe.TXT", "r"));
@@ -499,8 +538,9 @@ void TestSetCaseRunNative::openFolderRemovedBeforeTheRun()
 
 void TestSetCaseRunNative::readOnlyFolder()
 {
-    if (::geteuid() == 0)
-        QSKIP("root may rename in a read-only folder, so nothing can fail here");
+    if (platformfacts::permissionsDoNotApply())
+        QSKIP("permissions stop no rename here: root may rename in a read-only folder, and on "
+              "Windows a folder's read-only attribute does not protect its entries");
 
     QVERIFY(writeFile(m_open + QStringLiteral("/ReadMe.TXT"), "one"));
     QVERIFY(writeFile(m_open + QStringLiteral("/Two.TXT"), "two"));
@@ -618,11 +658,9 @@ void TestSetCaseRunNative::leftoverOfAKilledRun()
     QVERIFY(place.isValid());
     const QString open = place.path();
 
-    QProcess ended;
-    ended.start(QStringLiteral("true"), QStringList());
-    QVERIFY(ended.waitForStarted());
-    const QString gone = QString::number(ended.processId());
-    QVERIFY(ended.waitForFinished());
+    const qint64 ended = platformfacts::idOfAnEndedProcess();
+    QVERIFY(ended > 0);
+    const QString gone = QString::number(ended);
     for (QStringList *names : {&before, &after}) {
         for (QString &name : *names)
             name.replace(QLatin1String("<gone>"), gone);

@@ -4,6 +4,7 @@
 #include "support/errorof.h"
 #include "support/filecontents.h"
 #include "support/filereplacementcounter.h"
+#include "support/platformfacts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,16 +102,21 @@ void TestQSettingsStore::cleanup()
 void TestQSettingsStore::absentGivesDefaultAsText_data()
 {
     QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<QString>("found"); // what each read gives; null: the default
 
-    QTest::newRow("no file") << QByteArray();
-    QTest::newRow("no section") << QByteArray("[Other]\nFiles=2\n");
-    QTest::newRow("no key") << QByteArray("[Options]\nFolders=2\n");
-    QTest::newRow("key of another letter case") << QByteArray("[Options]\nfiles=2\n");
+    QTest::newRow("no file") << QByteArray() << QString();
+    QTest::newRow("no section") << QByteArray("[Other]\nFiles=2\n") << QString();
+    QTest::newRow("no key") << QByteArray("[Options]\nFolders=2\n") << QString();
+    // Windows looks settings up without regard to case, INI files included.
+    QTest::newRow("key of another letter case: another key, the same one on Windows")
+        << QByteArray("[Options]\nfiles=2\n")
+        << (platformfacts::settingsKeysIgnoreCase() ? QStringLiteral("2") : QString());
 }
 
 void TestQSettingsStore::absentGivesDefaultAsText()
 {
     QFETCH(QByteArray, stored);
+    QFETCH(QString, found);
     if (!stored.isNull()) {
         QVERIFY(QDir(m_folder->path()).mkpath(QStringLiteral("Namesmith")));
         QVERIFY(writeFile(settingsFile(), stored));
@@ -120,10 +126,13 @@ void TestQSettingsStore::absentGivesDefaultAsText()
     const QString app = QStringLiteral("Namesmith");
     const QString section = QStringLiteral("Options");
     const QString key = QStringLiteral("Files");
-    QCOMPARE(store.readSetting(app, section, key, qint16(1)), QStringLiteral("1"));
-    QCOMPARE(store.readSetting(app, section, key, qint16(-32768)), QStringLiteral("-32768"));
-    QCOMPARE(store.readSetting(app, section, key, true), QStringLiteral("True"));
-    QCOMPARE(store.readSetting(app, section, key, false), QStringLiteral("False"));
+    const auto orDefault = [&](const char *text) {
+        return found.isNull() ? QString::fromLatin1(text) : found;
+    };
+    QCOMPARE(store.readSetting(app, section, key, qint16(1)), orDefault("1"));
+    QCOMPARE(store.readSetting(app, section, key, qint16(-32768)), orDefault("-32768"));
+    QCOMPARE(store.readSetting(app, section, key, true), orDefault("True"));
+    QCOMPARE(store.readSetting(app, section, key, false), orDefault("False"));
     QCOMPARE(contentsOf(settingsFile()), stored);
 }
 
@@ -177,9 +186,9 @@ void TestQSettingsStore::layoutOfTheFile()
     store.writeSetting(QStringLiteral("Other"), QStringLiteral("Options"), QStringLiteral("Upper"),
                        QStringLiteral("False"));
 
-    QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nUpper=True\n"));
+    QCOMPARE(contentsOf(settingsFile()), platformfacts::textLines("[Options]\nUpper=True\n"));
     QCOMPARE(contentsOf(m_folder->filePath(QStringLiteral("Namesmith/Other.conf"))),
-             QByteArray("[Options]\nUpper=False\n"));
+             platformfacts::textLines("[Options]\nUpper=False\n"));
     // Nothing else is left beside them: no lock and no temporary file.
     QCOMPARE(QDir(m_folder->filePath(QStringLiteral("Namesmith")))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
@@ -206,7 +215,7 @@ void TestQSettingsStore::nativeStoreIsTheUsersOwnFile()
     store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Files"), QStringLiteral("0"));
 
-    QCOMPARE(contentsOf(file), QByteArray("[Options]\nFiles=0\n"));
+    QCOMPARE(contentsOf(file), platformfacts::textLines("[Options]\nFiles=0\n"));
 #endif
 }
 
@@ -298,7 +307,8 @@ void TestQSettingsStore::malformedFileIsRepairedByAWrite()
         .writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                       QStringLiteral("Folders"), QStringLiteral("0"));
 
-    QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nFiles=2\nFolders=0\n"));
+    QCOMPARE(contentsOf(settingsFile()),
+             platformfacts::textLines("[Options]\nFiles=2\nFolders=0\n"));
 }
 
 void TestQSettingsStore::unreadableFileCountsAsAbsentWithAWarning()
@@ -445,7 +455,7 @@ void TestQSettingsStore::batchNotCommittedWritesNothing()
     store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
                        QStringLiteral("Lower"), QStringLiteral("True"));
 
-    QCOMPARE(contentsOf(settingsFile()), QByteArray("[Options]\nLower=True\n"));
+    QCOMPARE(contentsOf(settingsFile()), platformfacts::textLines("[Options]\nLower=True\n"));
 }
 
 // Qt looks XDG_CONFIG_HOME up once per process, at the first QSettings, so the isolated

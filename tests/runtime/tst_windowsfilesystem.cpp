@@ -2,13 +2,13 @@
 // that answers as scripted), the native file system's renames and listings on real folders,
 // and the error numbers that Windows' errors map to.
 
-#include "errormap.h"
-#include "errorof.h"
-#include "folderlisting.h"
-#include "nativefilesystem.h"
-#include "runtimeerror.h"
-#include "twosteprename.h"
-#include "workingdirectory.h"
+#include "runtime/folderentries.h"
+#include "runtime/nativefilesystem.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/systemerror.h"
+#include "runtime/windows/errormap.h"
+#include "runtime/windows/twosteprename.h"
+#include "support/errorof.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -295,11 +295,11 @@ void TestWindowsFileSystem::caseOnlyRenameTakesTheNewSpelling()
     NativeFileSystem files;
     QString prefix;
     if (bareNames)
-        files.SetWorkingDirectory(m_folder);
+        files.setWorkingDirectory(m_folder);
     else
         prefix = m_folder + '/';
 
-    files.RenameItem(prefix + "Photos 2024", prefix + "PHOTOS 2024");
+    files.renameItem(prefix + "Photos 2024", prefix + "PHOTOS 2024");
 
     QCOMPARE(namesIn(m_folder), QStringList{"PHOTOS 2024"});
     if (folder)
@@ -314,7 +314,7 @@ void TestWindowsFileSystem::renameNeverReplaces()
     QVERIFY(writeFile(m_folder + "/Other.txt", "other"));
     NativeFileSystem files;
     const std::optional<RuntimeError> failure =
-        errorOf([&] { files.RenameItem(m_folder + "/Report.txt", m_folder + "/Other.txt"); });
+        errorOf([&] { files.renameItem(m_folder + "/Report.txt", m_folder + "/Other.txt"); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), errors::FileAlreadyExists);
     QCOMPARE(namesIn(m_folder), QStringList({"Other.txt", "Report.txt"}));
@@ -336,7 +336,7 @@ void TestWindowsFileSystem::forbiddenCharactersAreRefused()
     QVERIFY(writeFile(m_folder + "/Report.txt", "report"));
     NativeFileSystem files;
     const std::optional<RuntimeError> failure =
-        errorOf([&] { files.RenameItem(m_folder + "/Report.txt", m_folder + '/' + newName); });
+        errorOf([&] { files.renameItem(m_folder + "/Report.txt", m_folder + '/' + newName); });
     QVERIFY(failure);
     QCOMPARE(failure->number(), errors::BadFileName);
     QVERIFY2(failure->description().contains("a character that Windows does not allow"),
@@ -356,8 +356,8 @@ void TestWindowsFileSystem::renameBeyondMaxPath()
     QVERIFY(writeFile(deep + "/Inner.TXT", "inner"));
     NativeFileSystem files;
 
-    files.RenameItem(deep + "/Inner.TXT", deep + "/inner.txt");
-    files.RenameItem(deep + "/inner.txt", deep + "/Renamed.txt");
+    files.renameItem(deep + "/Inner.TXT", deep + "/inner.txt");
+    files.renameItem(deep + "/inner.txt", deep + "/Renamed.txt");
 
     QCOMPARE(namesIn(deep), QStringList{"Renamed.txt"});
     QCOMPARE(readFile(deep + "/Renamed.txt"), QByteArray("inner"));
@@ -371,12 +371,12 @@ void TestWindowsFileSystem::ownExecutableOnlyInItsOwnFolder()
     const QString name = executable.fileName();
     NativeFileSystem files;
 
-    files.SetWorkingDirectory(executable.absolutePath());
-    QVERIFY(files.IsOwnExecutable(name));
-    QVERIFY(files.IsOwnExecutable(name.toUpper()));
-    QVERIFY(!files.IsOwnExecutable("other.exe"));
-    files.SetWorkingDirectory(m_folder);
-    QVERIFY(!files.IsOwnExecutable(name));
+    files.setWorkingDirectory(executable.absolutePath());
+    QVERIFY(files.isOwnExecutable(name));
+    QVERIFY(files.isOwnExecutable(name.toUpper()));
+    QVERIFY(!files.isOwnExecutable("other.exe"));
+    files.setWorkingDirectory(m_folder);
+    QVERIFY(!files.isOwnExecutable(name));
 }
 
 void TestWindowsFileSystem::listingHidesByAttributeAlone_data()
@@ -468,9 +468,9 @@ void TestWindowsFileSystem::errorsMapToThePosixNumbers()
     QFETCH(int, error);
     QFETCH(bool, ofAFolder);
     QFETCH(int, number);
-    const auto subject = ofAFolder ? windows::ErrorSubject::Folder : windows::ErrorSubject::Item;
-    QCOMPARE(windows::errorNumberForLastError(DWORD(error), subject), number);
-    const RuntimeError described = windows::lastErrorError(DWORD(error), subject, "Doing it");
+    const auto subject = ofAFolder ? ErrorSubject::Folder : ErrorSubject::Item;
+    QCOMPARE(errorNumberFor(error, subject), number);
+    const RuntimeError described = windows::systemError(DWORD(error), subject, "Doing it");
     QCOMPARE(described.number(), number);
     QVERIFY2(described.description().startsWith("Doing it: "), qPrintable(described.description()));
     QVERIFY2(!described.description().endsWith('\n'), qPrintable(described.description()));

@@ -4,6 +4,36 @@
 
 #include <QByteArrayList>
 
+// Windows has no calls relative to an open folder, and takes a full path of up to 32,767
+// characters in every call: a folder only relative steps can reach does not exist there. The
+// chain is never made, and isValid() says so.
+#ifdef Q_OS_WIN
+
+DeepFolder::DeepFolder(const QByteArray &parent) : m_parent(parent) {}
+DeepFolder::~DeepFolder() = default;
+
+QString DeepFolder::path() const
+{
+    return QString();
+}
+
+bool DeepFolder::makeFolder(const QByteArray &) const
+{
+    return false;
+}
+
+bool DeepFolder::makeFile(const QByteArray &, const QByteArray &) const
+{
+    return false;
+}
+
+QByteArrayList DeepFolder::listing() const
+{
+    return {};
+}
+
+#else
+
 #include <algorithm>
 #include <climits>
 #include <dirent.h>
@@ -154,3 +184,5 @@ QByteArrayList DeepFolder::listing() const
     std::sort(entries.begin(), entries.end());
     return entries;
 }
+
+#endif

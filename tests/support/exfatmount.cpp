@@ -1,13 +1,13 @@
 #include "support/exfatmount.h"
 
+#include "support/platformfacts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -69,7 +69,12 @@ ExfatMount::~ExfatMount()
 
 bool ExfatMount::setUp()
 {
-    if (::geteuid() != 0) {
+    if (!platformfacts::hasLoopDevicesAndFuse()) {
+        m_reason = QStringLiteral("an exFAT image is mounted through a loop device and FUSE, "
+                                  "which this system does not have");
+        return false;
+    }
+    if (!platformfacts::isSuperUser()) {
         m_reason = QStringLiteral("an exFAT volume needs root to attach a loop device");
         return false;
     }

@@ -1,4 +1,4 @@
-#include "platformfacts.h"
+#include "support/platformfacts.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,7 +1,7 @@
-#include "renameblocker.h"
+#include "support/renameblocker.h"
 
-#include "platformfacts.h"
-#include "runtimeerror.h"
+#include "runtime/runtimeerror.h"
+#include "support/platformfacts.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 // close.
 
 #include "mainwindowtest.h"
+#include "support/platformfacts.h"
 
 using namespace controls;
 using ui::aboutWindow;
@@ -459,6 +460,9 @@ void TestMainWindow::iconIsSharpAtEverySize()
     }
     if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2")
         QCOMPARE(mainWindow->devicePixelRatio(), 2.0);
+    if (!platformfacts::shipsSvgPlugin())
+        QSKIP("the pixel images passed; the Windows build ships no SVG plugin, so no drawing "
+              "renders other sizes there");
     const qreal ratio = mainWindow->devicePixelRatio();
     for (const QSize &logical : {QSize(32, 32), QSize(48, 48)}) {
         const QSize pixels = (QSizeF(logical) * ratio).toSize();

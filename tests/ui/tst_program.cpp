@@ -6,6 +6,7 @@
 #include "runtime/messageservice.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/qsettingsstore.h"
+#include "support/platformfacts.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -160,6 +161,9 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario()
     QFETCH(QStringList, output);
     QFETCH(QString, errorOutput);
     QFETCH(QString, storedAfter);
+    if (scenario == Scenario::WorkingDirectoryGone &&
+        !platformfacts::workingDirectoryCanBeRemoved())
+        QSKIP("Windows does not remove a folder that a process has as its working directory");
 
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
@@ -217,7 +221,8 @@ void TestProgram::answersItsCommandLine_data()
     QTest::addColumn<QString>("output");      // the standard output, exactly
     QTest::addColumn<QString>("errorOutput"); // what the standard error must hold
 
-    const QString version = QStringLiteral("namesmith " NAMESMITH_VERSION "\n");
+    const QString version =
+        QString::fromLatin1(platformfacts::textLines("namesmith " NAMESMITH_VERSION "\n"));
     QTest::newRow("--version prints the version record and ends")
         << QStringList{"--version"} << 0 << version << QString();
     QTest::newRow("--version with Qt's own options")
@@ -226,13 +231,13 @@ void TestProgram::answersItsCommandLine_data()
         << QStringList{"--help"} << 0 << "Usage: namesmith [FOLDER]" << QString();
     QTest::newRow("a missing folder: message naming it and the reason, status 2")
         << QStringList{"%1/Missing"} << 2 << QString()
-        << "namesmith: Cannot open folder \"%1/Missing\": No such file or directory";
+        << "namesmith: Cannot open folder \"%1/Missing\": " + platformfacts::noSuchItemReason();
     QTest::newRow("a file for a folder: message, status 2")
         << QStringList{"%1/File.txt"} << 2 << QString()
-        << "namesmith: Cannot open folder \"%1/File.txt\": Not a directory";
+        << "namesmith: Cannot open folder \"%1/File.txt\": " + platformfacts::notAFolderReason();
     QTest::newRow("a missing folder after Qt's own options: message, status 2")
         << QStringList{"-platform", "offscreen", "%1/Missing"} << 2 << QString()
-        << "namesmith: Cannot open folder \"%1/Missing\": No such file or directory";
+        << "namesmith: Cannot open folder \"%1/Missing\": " + platformfacts::noSuchItemReason();
     QTest::newRow("two folders: refused, status 2")
         << QStringList{"%1", "%1"} << 2 << QString() << "namesmith: one folder at most";
     QTest::newRow("an unknown option: refused, status 2")
@@ -269,7 +274,9 @@ void TestProgram::answersItsCommandLine()
         QVERIFY2(out.startsWith(output), qPrintable(out));
     else
         QCOMPARE(out, output);
-    QVERIFY2(err.contains(errorOutput.replace("%1", temp.path())), qPrintable(err));
+    // The message shows the path with the system's separators.
+    QVERIFY2(err.contains(QDir::toNativeSeparators(errorOutput.replace("%1", temp.path()))),
+             qPrintable(err));
     QVERIFY2(!QFileInfo::exists(temp.path() + "/settings"), "no window, so no options saved");
 }
 

@@ -2,6 +2,11 @@
 // progress and the message boxes.
 
 #include "mainwindowtest.h"
+#include "support/platformfacts.h"
+#include "support/renameblocker.h"
+
+#include <memory>
+#include <vector>
 
 using namespace controls;
 using ui::aboutWindow;
@@ -235,7 +240,8 @@ private slots:
 // A close asked for while the run waits on a message box is carried out after the run.
 void TestRunSession::closeDuringRunWaitsForTheRun()
 {
-    makeFile(m_work + "/readme.txt"); // ReadMe.TXT cannot take its lower-case name
+    const RenameBlocker blocker(m_work + "/ReadMe.TXT", "readme.txt");
+    QVERIFY(blocker.isValid());
     open();
     QPointer<ui::MainWindow> window = mainWindow;
     bool shownDuringRun = false;
@@ -255,12 +261,13 @@ void TestRunSession::closeDuringRunWaitsForTheRun()
 
 void TestRunSession::failedStepShowsItsMessageThroughTheService()
 {
-    makeFile(m_work + "/readme.txt");
+    const RenameBlocker blocker(m_work + "/ReadMe.TXT", "readme.txt");
+    QVERIFY(blocker.isValid());
     open();
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_messages.messages.size(), size_t(1));
-    QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error 58"));
-    QCOMPARE(m_messages.messages[0].prompt, convert::ignoredErrorPrompt());
+    QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error %1").arg(blocker.error()));
+    QCOMPARE(m_messages.messages[0].prompt, blocker.prompt());
     QCOMPARE(m_messages.messages[0].buttons, 0);
     QVERIFY(namesOnDisk(m_work).contains("ReadMe.TXT"));
     QVERIFY(mainWindow && mainWindow->isVisible());
@@ -582,10 +589,16 @@ void TestRunSession::progressShowsOnlyOnLongRunsAndCountsEveryItem()
 // progress indication stays up.
 void TestRunSession::failedStepsShowOneMessageEachInOrderBesideTheProgress()
 {
-    for (const char *name : {"A.TXT", "a.txt", "B.TXT", "b.txt", "C.TXT", "c.txt"})
+    std::vector<std::unique_ptr<RenameBlocker>> blockers;
+    for (const char *name : {"A.TXT", "B.TXT", "C.TXT"}) {
         makeFile(m_work + "/" + name);
+        blockers.push_back(
+            std::make_unique<RenameBlocker>(m_work + "/" + name, QString(name).toLower()));
+    }
     makeFolder(m_work + "/TAKEN");
-    makeFolder(m_work + "/taken");
+    blockers.push_back(std::make_unique<RenameBlocker>(m_work + "/TAKEN", "taken"));
+    for (const auto &blocker : blockers)
+        QVERIFY(blocker->isValid());
     const QStringList failing = {"A.TXT", "B.TXT", "C.TXT", m_work + "/TAKEN"};
     open();
     mainWindow->setProgressClock(steppingClock(1000));
@@ -607,12 +620,14 @@ void TestRunSession::failedStepsShowOneMessageEachInOrderBesideTheProgress()
     QCOMPARE(failedAtMessage, expected);
     QCOMPARE(m_messages.messages.size(), size_t(4));
     for (const RecordedMessage &message : m_messages.messages) {
-        QCOMPARE(message.title, QStringLiteral("Error 58"));
-        QCOMPARE(message.prompt, convert::ignoredErrorPrompt());
+        QCOMPARE(message.title, QStringLiteral("Error %1").arg(blockers.front()->error()));
+        QCOMPARE(message.prompt, blockers.front()->prompt());
     }
     QVERIFY(indicatorBesideEveryMessage);
     QVERIFY(!indicator->isVisible());
-    QCOMPARE(indicator->text(), QStringLiteral("12 of 12"));
+    // Each blocked item is counted, and so are the clashing names where there are any.
+    const int items = platformfacts::foldersIgnoreCase() ? 8 : 12;
+    QCOMPARE(indicator->text(), QStringLiteral("%1 of %1").arg(items));
 }
 
 QTEST_MAIN(TestRunSession)
