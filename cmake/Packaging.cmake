@@ -148,4 +148,7 @@ set(CPACK_SOURCE_GENERATOR "TGZ")
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "namesmith-${PROJECT_VERSION}")
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/\\\\.cache/"
     "/compile_commands\\\\.json$" "\\\\.swp$")
+if(WIN32)
+    include(${PROJECT_SOURCE_DIR}/cmake/WindowsPackaging.cmake)
+endif()
 include(CPack)
