@@ -1,5 +1,6 @@
 #include "support/renameblocker.h"
 
+#include "convert/errorreport.h"
 #include "runtime/runtimeerror.h"
 #include "support/platformfacts.h"
 
@@ -55,8 +56,6 @@ qint32 RenameBlocker::error() const
 
 QString RenameBlocker::prompt() const
 {
-    return error() == runtime::errors::FileAlreadyExists
-               ? QStringLiteral("Namesmith will ignore the error.")
-               : QStringLiteral(
-                     "An case conversion error occurred which Namesmith cannot resolve.");
+    return error() == runtime::errors::FileAlreadyExists ? convert::ignoredErrorPrompt()
+                                                         : convert::unresolvedErrorPrompt();
 }
