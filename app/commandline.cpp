@@ -40,14 +40,50 @@ QString helpText()
         "Qt's own options (-platform, -style, ...) are accepted too.\n");
 }
 
-CommandLine refusal(const QString &reason, bool unknownOption = false)
+// Qt's own command-line options, as QGuiApplication and QApplication document them; each is
+// taken with one dash or two.
+bool isQtOption(const QString &name)
+{
+    static const QStringList names = {
+        QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+        QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+        QStringLiteral("reverse"),       QStringLiteral("session"),
+        QStringLiteral("display"),       QStringLiteral("geometry"),
+        QStringLiteral("style"),         QStringLiteral("stylesheet"),
+        QStringLiteral("widgetcount"),   QStringLiteral("nograb"),
+        QStringLiteral("dograb"),        QStringLiteral("visual"),
+        QStringLiteral("ncols"),         QStringLiteral("cmap"),
+        QStringLiteral("name"),          QStringLiteral("title"),
+        QStringLiteral("sync"),
+    };
+    return names.contains(name);
+}
+
+CommandLine refusal(const QString &reason, bool onlyQtOptionsUnknown = false)
 {
     CommandLine line;
     line.action = CommandLine::Action::Refuse;
-    line.unknownOption = unknownOption;
+    line.onlyQtOptionsUnknown = onlyQtOptionsUnknown;
     line.text =
         QStringLiteral("%1: %2\nTry '%1 --help' for more information.\n").arg(ProgramName, reason);
     return line;
+}
+
+// Qt's own options are left out of the message while others are there: before the
+// application exists they are unknown here, yet no fault.
+CommandLine unknownOptionRefusal(const QCommandLineParser &parser)
+{
+    QStringList unknown = parser.unknownOptionNames();
+    if (unknown.isEmpty())
+        return refusal(parser.errorText());
+    unknown.removeIf(isQtOption);
+    if (unknown.isEmpty())
+        return refusal(parser.errorText(), true);
+    return refusal(unknown.size() == 1
+                       ? QStringLiteral("Unknown option '%1'.").arg(unknown.first())
+                       : QStringLiteral("Unknown options: %1.").arg(unknown.join(u", ")));
 }
 
 CommandLine printing(const QString &text)
@@ -96,7 +132,7 @@ CommandLine readCommandLine(const QStringList &arguments)
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QString(), QStringLiteral("[FOLDER]"));
     if (!parser.parse(arguments))
-        return refusal(parser.errorText(), !parser.unknownOptionNames().isEmpty());
+        return unknownOptionRefusal(parser);
     if (parser.isSet(help))
         return printing(helpText());
     if (parser.isSet(version))
@@ -131,7 +167,9 @@ Decision takeCommandLine(const QStringList &arguments, QtOptions qtOptions, std:
         write(out, line.text);
         return {Decision::Next::End, 0};
     case CommandLine::Action::Refuse:
-        if (line.unknownOption && qtOptions == QtOptions::MayBeThere)
+        // Only an option that Qt may take waits for it: any other is refused here, where no
+        // display is needed for the refusal.
+        if (line.onlyQtOptionsUnknown && qtOptions == QtOptions::MayBeThere)
             return {Decision::Next::TakeAfterQt, 0};
         write(err, line.text);
         return {Decision::Next::End, UsageStatus};

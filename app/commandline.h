@@ -18,8 +18,9 @@ struct CommandLine
         Refuse, // write `text` to the standard error and end with status 2
     };
     Action action = Action::Start;
-    // Refuse: the parser met an option it does not know.
-    bool unknownOption = false;
+    // Refuse: every option the parser does not know is one of Qt's own, which the application
+    // takes out of the arguments once it exists.
+    bool onlyQtOptionsUnknown = false;
     QString text;
     std::optional<QString> folder;
 };

@@ -9,8 +9,8 @@
 #include <cstdio>
 
 // namesmith [FOLDER]. The command line is taken before the application exists, so that the
-// answers and refusals need no display; one with an option unknown there may hold Qt's own
-// (-platform, -style, ...), so it is taken again once QApplication has taken those out.
+// answers and refusals need no display; one whose options unknown there are all Qt's own
+// (-platform, -style, ...) is taken again once QApplication has taken those out.
 int main(int argc, char *argv[])
 {
     using app::Decision;

@@ -108,6 +108,12 @@ void TestCommandLine::reads_data()
     QTest::newRow("an unknown option is refused by name")
         << QStringList{"--bogus"} << A::Refuse << "-"
         << "namesmith: Unknown option 'bogus'.";
+    QTest::newRow("beside Qt's own options only the others are named")
+        << QStringList{"-style", "Fusion", "--bogus"} << A::Refuse << "-"
+        << "namesmith: Unknown option 'bogus'.\n";
+    QTest::newRow("several that are not Qt's are all named")
+        << QStringList{"--bogus", "-reverse", "-odd"} << A::Refuse << "-"
+        << "namesmith: Unknown options: bogus, odd.\n";
     QTest::newRow("a refusal points to --help") << QStringList{"a", "b"} << A::Refuse << "-"
                                                 << "Try 'namesmith --help'";
 }
@@ -204,6 +210,20 @@ void TestCommandLine::takesNothingElseBeforeQt_data()
         << QStringList{"-style", "Fusion", "/"} << Q::MayBeThere << N::TakeAfterQt << 0 << false;
     QTest::newRow("once Qt has taken its own, an unknown option is refused")
         << QStringList{"-style", "Fusion"} << Q::Taken << N::End << 2 << true;
+    QTest::newRow("Qt's options with two dashes wait for Qt too")
+        << QStringList{"--platform", "offscreen", "--reverse"} << Q::MayBeThere << N::TakeAfterQt
+        << 0 << false;
+    QTest::newRow("a Qt option given with its value after = waits for Qt")
+        << QStringList{"-style=Fusion"} << Q::MayBeThere << N::TakeAfterQt << 0 << false;
+    // Qt would need a display before it could say the option is not its own.
+    QTest::newRow("an option that is not Qt's is refused at once, before Qt")
+        << QStringList{"--bogus"} << Q::MayBeThere << N::End << 2 << true;
+    QTest::newRow("with one dash too")
+        << QStringList{"-bogus"} << Q::MayBeThere << N::End << 2 << true;
+    QTest::newRow("beside Qt's own options as well")
+        << QStringList{"-style", "Fusion", "--bogus"} << Q::MayBeThere << N::End << 2 << true;
+    QTest::newRow("a Qt option's name as a prefix is no Qt option")
+        << QStringList{"--platformx"} << Q::MayBeThere << N::End << 2 << true;
     QTest::newRow("two folders are refused at once, before Qt")
         << QStringList{"/", "/tmp"} << Q::MayBeThere << N::End << 2 << true;
     QTest::newRow("--version answers before Qt, on the standard output")

@@ -220,28 +220,41 @@ void TestProgram::answersItsCommandLine_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("output");      // the standard output, exactly
     QTest::addColumn<QString>("errorOutput"); // what the standard error must hold
+    QTest::addColumn<bool>("noDisplay");      // started with no display to connect to
 
     const QString version =
         QString::fromLatin1(platformfacts::textLines("namesmith " NAMESMITH_VERSION "\n"));
     QTest::newRow("--version prints the version record and ends")
-        << QStringList{"--version"} << 0 << version << QString();
+        << QStringList{"--version"} << 0 << version << QString() << false;
     QTest::newRow("--version with Qt's own options")
-        << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString();
+        << QStringList{"-platform", "offscreen", "--version"} << 0 << version << QString() << false;
     QTest::newRow("--help prints the usage and ends")
-        << QStringList{"--help"} << 0 << "Usage: namesmith [FOLDER]" << QString();
+        << QStringList{"--help"} << 0 << "Usage: namesmith [FOLDER]" << QString() << false;
     QTest::newRow("a missing folder: message naming it and the reason, status 2")
         << QStringList{"%1/Missing"} << 2 << QString()
-        << "namesmith: Cannot open folder \"%1/Missing\": " + platformfacts::noSuchItemReason();
+        << "namesmith: Cannot open folder \"%1/Missing\": " + platformfacts::noSuchItemReason()
+        << false;
     QTest::newRow("a file for a folder: message, status 2")
         << QStringList{"%1/File.txt"} << 2 << QString()
-        << "namesmith: Cannot open folder \"%1/File.txt\": " + platformfacts::notAFolderReason();
+        << "namesmith: Cannot open folder \"%1/File.txt\": " + platformfacts::notAFolderReason()
+        << false;
     QTest::newRow("a missing folder after Qt's own options: message, status 2")
         << QStringList{"-platform", "offscreen", "%1/Missing"} << 2 << QString()
-        << "namesmith: Cannot open folder \"%1/Missing\": " + platformfacts::noSuchItemReason();
+        << "namesmith: Cannot open folder \"%1/Missing\": " + platformfacts::noSuchItemReason()
+        << false;
     QTest::newRow("two folders: refused, status 2")
-        << QStringList{"%1", "%1"} << 2 << QString() << "namesmith: one folder at most";
+        << QStringList{"%1", "%1"} << 2 << QString() << "namesmith: one folder at most" << false;
     QTest::newRow("an unknown option: refused, status 2")
-        << QStringList{"--bogus"} << 2 << QString() << "namesmith: Unknown option 'bogus'.";
+        << QStringList{"--bogus"} << 2 << QString() << "namesmith: Unknown option 'bogus'."
+        << false;
+    // Without a display Qt cannot start, so the refusal must come before it.
+    QTest::newRow("an unknown option with no display: refused, status 2")
+        << QStringList{"--bogus"} << 2 << QString() << "namesmith: Unknown option 'bogus'." << true;
+    QTest::newRow("an unknown option beside Qt's own with no display: refused, status 2")
+        << QStringList{"-style", "Fusion", "-bogus"} << 2 << QString()
+        << "namesmith: Unknown option 'bogus'." << true;
+    QTest::newRow("--version with no display")
+        << QStringList{"--version"} << 0 << version << QString() << true;
 }
 
 void TestProgram::answersItsCommandLine()
@@ -250,6 +263,7 @@ void TestProgram::answersItsCommandLine()
     QFETCH(int, exitCode);
     QFETCH(QString, output);
     QFETCH(QString, errorOutput);
+    QFETCH(bool, noDisplay);
 
     QTemporaryDir temp;
     QVERIFY(temp.isValid());
@@ -262,6 +276,10 @@ void TestProgram::answersItsCommandLine()
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", temp.path() + "/settings");
+    if (noDisplay) {
+        for (const char *variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(QLatin1String(variable));
+    }
     program.setProcessEnvironment(environment);
     program.setWorkingDirectory(temp.path());
     program.start(QStringLiteral(NAMESMITH_PROGRAM), arguments);
