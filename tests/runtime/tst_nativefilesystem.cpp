@@ -808,6 +808,12 @@ void TestNativeFileSystem::leftoverTemporaryNames_data()
          {"f:" + gone + "ReadMe=left", "f:readme=other"},
          {call(gone + "ReadMe", gone + "readme", errors::FileAlreadyExists)},
          {"f:ReadMe=left", "f:readme=other"}},
+        {"a whole name of 300 bytes: old name back, then raised",
+         "exfat",
+         {"f:" + gone + "Long" + Zhe.repeated(146) + ".txt=l"},
+         {call(gone + "Long" + Zhe.repeated(146) + ".txt",
+               goneUpper + "LONG" + Zhe.repeated(146) + ".TXT")},
+         {"f:LONG" + Zhe.repeated(146) + ".TXT=l"}},
         {"old name taken in other case: 58, the temporary name stays",
          "exfat",
          {"f:" + gone + "Notes.txt=left", "f:NOTES.TXT=other"},
@@ -932,6 +938,12 @@ void TestNativeFileSystem::caseOnlyRenameSteps_data()
         << QByteArrayList{"<temporary>", "readme.txt"};
     QTest::newRow("exfat: Greek letters only, two steps")
         << Place::Exfat << greek << greekUpper << QByteArrayList{"<temporary>", greekUpper};
+    // exFAT reports 255 and takes 255 UTF-16 units: cut to 255 bytes, the name could never be
+    // given back after a kill between the two steps.
+    const QByteArray long300 = "Long" + Zhe.repeated(146) + ".txt";
+    QTest::newRow("exfat: a name of 300 bytes, its temporary name holds it whole")
+        << Place::Exfat << long300 << QByteArray("LONG" + Zhe.repeated(146) + ".TXT")
+        << QByteArrayList{"<temporary>", "LONG" + Zhe.repeated(146) + ".TXT"};
 }
 
 // The names a case-only rename moves its item to, as the kernel reports them: whether the
@@ -963,7 +975,12 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
         for (ssize_t at = 0; at < length;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             const QByteArray name(event->name);
-            moves.append(name.startsWith("namesmith-renaming-") ? QByteArray("<temporary>") : name);
+            if (!name.startsWith("namesmith-renaming-"))
+                moves.append(name);
+            else if (name.endsWith('-' + oldName))
+                moves.append("<temporary>");
+            else
+                moves.append("<temporary with the old name cut>");
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }

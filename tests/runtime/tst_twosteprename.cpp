@@ -2,6 +2,7 @@
 #include "runtime/posix/twosteprename.h"
 #include "runtime/runtimeerror.h"
 #include "support/errorof.h"
+#include "support/exfatmount.h"
 #include "support/tempfolder.h"
 
 #include <QTest>
@@ -9,9 +10,12 @@
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <unistd.h>
 
 using namespace runtime;
+using runtime::posix::TemporaryNameRoom;
 using runtime::posix::TwoStepRename;
 
 namespace {
@@ -45,6 +49,33 @@ private:
     QList<StepCall> m_calls;
 };
 
+TemporaryNameRoom roomOf(qsizetype reportedLimit)
+{
+    TemporaryNameRoom room;
+    room.reportedLimit = reportedLimit;
+    return room;
+}
+
+// The temporary names a rename's first step tried, each as its mark and the number of bytes
+// of the old name it kept: "-300" for a whole old name of 300 bytes, "+229" for a cut one.
+QByteArrayList firstStepTries(const QList<StepCall> &calls, const QByteArray &oldPath)
+{
+    QByteArrayList tries;
+    for (const StepCall &call : calls) {
+        if (call.from != oldPath)
+            continue;
+        const QByteArray name = call.to.mid(call.to.lastIndexOf('/') + 1);
+        const qsizetype head = name.indexOf(TwoStepRename::WholeMark,
+                                            qsizetype(sizeof TwoStepRename::TemporaryPrefix)) +
+                               1;
+        const qsizetype whole = name.indexOf(TwoStepRename::WholeMark, head);
+        const qsizetype cut = name.indexOf(TwoStepRename::CutMark, head);
+        const qsizetype mark = whole >= 0 && (cut < 0 || whole < cut) ? whole : cut;
+        tries.append(name.at(mark) + QByteArray::number(name.size() - mark - 1));
+    }
+    return tries;
+}
+
 QByteArray stepsText(const QList<StepCall> &calls)
 {
     QByteArrayList steps;
@@ -69,7 +100,27 @@ private slots:
     void otherNamesAreNoTemporaryNames_data();
     void otherNamesAreNoTemporaryNames();
     void failedSecondStepPutsTheItemBackOnDisk();
+    void temporaryNameLength_data();
+    void temporaryNameLength();
+    void temporaryNameLengthOnDisk_data();
+    void temporaryNameLengthOnDisk();
+
+    void initTestCase();
+    void cleanupTestCase();
+
+private:
+    std::unique_ptr<ExfatMount> m_exfat;
 };
+
+void TestTwoStepRename::initTestCase()
+{
+    m_exfat = std::make_unique<ExfatMount>();
+}
+
+void TestTwoStepRename::cleanupTestCase()
+{
+    m_exfat.reset();
+}
 
 void TestTwoStepRename::steps_data()
 {
@@ -129,9 +180,10 @@ void TestTwoStepRename::steps()
 
     ScriptedSteps script(results);
     TwoStepRename rename(script.step(), ProcessId);
+    TemporaryNameRoom room = roomOf(NAME_MAX);
     const std::optional<RuntimeError> failure = errorOf([&] {
         rename.run("dir/", "ReadMe", "README", QStringLiteral("dir/ReadMe"),
-                   QStringLiteral("dir/README"), NAME_MAX);
+                   QStringLiteral("dir/README"), room);
     });
     QCOMPARE(stepsText(script.calls()), expectedSteps);
     QCOMPARE(failure ? failure->number() : 0, error);
@@ -203,6 +255,11 @@ void TestTwoStepRename::temporaryNameReadBack_data()
         << QByteArray(NAME_MAX - head - 4, 'a') << false;
     // Names of earlier versions carry no mark when cut, so one that fills the limit counts as
     // possibly cut.
+    // Where a folder takes more than NAME_MAX (exFAT counts UTF-16 units), the whole name is
+    // kept: no cut ever went past NAME_MAX.
+    QTest::newRow("whole name longer than NAME_MAX")
+        << ProcessId << QByteArray("\xD0\x96").repeated(150) << 1000
+        << QByteArray("\xD0\x96").repeated(150) << false;
     QTest::newRow("name that fills the limit")
         << ProcessId << QByteArray(NAME_MAX - head, 'a') << NAME_MAX
         << QByteArray(NAME_MAX - head, 'a') << true;
@@ -269,14 +326,125 @@ void TestTwoStepRename::failedSecondStepPutsTheItemBackOnDisk()
             return ++call == 2 ? ENOSPC : posix::renameNoReplace(AT_FDCWD, from, to, support);
         },
         ProcessId);
+    TemporaryNameRoom room = roomOf(NAME_MAX);
     const std::optional<RuntimeError> failure = errorOf([&] {
         rename.run(folder.pathBytes() + '/', "ReadMe", "README", QStringLiteral("ReadMe"),
-                   QStringLiteral("README"), NAME_MAX);
+                   QStringLiteral("README"), room);
     });
     QVERIFY(failure);
     QCOMPARE(failure->number(), errors::DiskFull);
     QCOMPARE(call, 3);
     QCOMPARE(folder.listing(), QByteArrayList{"f:ReadMe=contents"});
+}
+
+// Two renames in one folder, one room: what the first rename's folder refused, the second does
+// not try again; what it would take, the second still tries, whichever length it counts.
+void TestTwoStepRename::temporaryNameLength_data()
+{
+    QTest::addColumn<QByteArray>("firstName");
+    QTest::addColumn<QList<int>>("results"); // of the first rename's steps; then all succeed
+    QTest::addColumn<QByteArrayList>("firstTries");
+    QTest::addColumn<QByteArray>("secondName");
+    QTest::addColumn<QByteArrayList>("secondTries");
+
+    const QByteArray zhe300 = QByteArray("\xD0\x96").repeated(150); // 300 bytes, 150 units
+    const QByteArray ascii250(250, 'a');
+    const QByteArray ascii240(240, 'b');
+    // The reported limit is 255: 229 bytes of the old name beside the head of 26.
+    QTest::newRow("a name over the reported limit is tried whole first")
+        << zhe300 << QList<int>{} << QByteArrayList{"-300"} << zhe300 << QByteArrayList{"-300"};
+    QTest::newRow("whole refused: cut to the reported limit, and so at once the next time")
+        << ascii250 << QList<int>{ENAMETOOLONG} << QByteArrayList{"-250", "+229"} << ascii250
+        << QByteArrayList{"+229"};
+    QTest::newRow("a longer name than one refused is cut at once as well")
+        << ascii240 << QList<int>{ENAMETOOLONG} << QByteArrayList{"-240", "+229"} << ascii250
+        << QByteArrayList{"+229"};
+    QTest::newRow("the reported limit refused too: the next starts from the cut that worked")
+        << ascii250 << QList<int>{ENAMETOOLONG, ENAMETOOLONG}
+        << QByteArrayList{"-250", "+229", "+114"} << ascii250 << QByteArrayList{"+114"};
+    // Longer in bytes, shorter in UTF-16 units: exFAT would take it whole.
+    QTest::newRow("a name shorter in units than one refused is tried whole")
+        << ascii240 << QList<int>{ENAMETOOLONG} << QByteArrayList{"-240", "+229"} << zhe300
+        << QByteArrayList{"-300"};
+    QTest::newRow("a shorter name than one refused is tried whole")
+        << ascii250 << QList<int>{ENAMETOOLONG} << QByteArrayList{"-250", "+229"}
+        << QByteArray(200, 'c') << QByteArrayList{"-200"};
+}
+
+void TestTwoStepRename::temporaryNameLength()
+{
+    QFETCH(QByteArray, firstName);
+    QFETCH(QList<int>, results);
+    QFETCH(QByteArrayList, firstTries);
+    QFETCH(QByteArray, secondName);
+    QFETCH(QByteArrayList, secondTries);
+
+    ScriptedSteps script(results);
+    TwoStepRename rename(script.step(), ProcessId);
+    TemporaryNameRoom room = roomOf(NAME_MAX);
+    QVERIFY_THROWS_NO_EXCEPTION(rename.run("dir/", firstName, "First", QStringLiteral("one"),
+                                           QStringLiteral("First"), room));
+    const qsizetype firstCalls = script.calls().size();
+    QCOMPARE(firstStepTries(script.calls(), "dir/" + firstName), firstTries);
+    QVERIFY_THROWS_NO_EXCEPTION(rename.run("dir/", secondName, "Second", QStringLiteral("two"),
+                                           QStringLiteral("Second"), room));
+    QCOMPARE(firstStepTries(script.calls().mid(firstCalls), "dir/" + secondName), secondTries);
+}
+
+// The same on real folders, each rename's steps counted: ext4 takes 255 bytes and refuses
+// more; exFAT, which reports 255, takes 255 UTF-16 units.
+void TestTwoStepRename::temporaryNameLengthOnDisk_data()
+{
+    QTest::addColumn<bool>("exfat");
+    QTest::addColumn<QByteArray>("oldName"); // two files, this name and "2" before it
+    QTest::addColumn<QList<int>>("steps");   // how many each rename took
+    QTest::addColumn<bool>("whole");         // the temporary names kept the old names whole
+
+    const QByteArray zhe = "\xD0\x96";
+    QTest::newRow("ext4: 250 bytes cut; the second rename tries no name too long first")
+        << false << QByteArray(250, 'a') << QList<int>{3, 2} << false;
+    QTest::newRow("exfat: 300 bytes kept whole")
+        << true << "Long" + zhe.repeated(146) + ".txt" << QList<int>{2, 2} << true;
+}
+
+void TestTwoStepRename::temporaryNameLengthOnDisk()
+{
+    QFETCH(bool, exfat);
+    QFETCH(QByteArray, oldName);
+    QFETCH(QList<int>, steps);
+    QFETCH(bool, whole);
+
+    if (exfat && !m_exfat->isMounted())
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    TempFolder folder(exfat ? m_exfat->mountPoint() : QString());
+    const QList<QByteArray> names = {oldName, "2" + oldName.mid(1)};
+    QVERIFY2(folder.create({"f:" + names[0] + "=1", "f:" + names[1] + "=2"}),
+             qPrintable(folder.error()));
+    const QByteArray prefix = folder.pathBytes() + '/';
+    posix::NoReplaceSupport support;
+    QList<StepCall> calls;
+    TwoStepRename rename(
+        [&](const QByteArray &from, const QByteArray &to) {
+            calls.append({from, to});
+            return posix::renameNoReplace(AT_FDCWD, from, to, support);
+        },
+        ProcessId);
+    TemporaryNameRoom room = roomOf(::pathconf(folder.pathBytes().constData(), _PC_NAME_MAX));
+    QCOMPARE(room.reportedLimit, qsizetype(NAME_MAX));
+    QList<int> counted;
+    for (const QByteArray &name : names) {
+        const qsizetype before = calls.size();
+        QVERIFY_THROWS_NO_EXCEPTION(
+            rename.run(prefix, name, name + "-new", QString(), QString(), room));
+        counted.append(int(calls.size() - before));
+        // The step that took the item: the last of those from its old name.
+        const QByteArrayList tries = firstStepTries(calls.mid(before), prefix + name);
+        QVERIFY(!tries.isEmpty());
+        QCOMPARE(tries.last().startsWith(TwoStepRename::WholeMark), whole);
+    }
+    QCOMPARE(counted, steps);
+    QCOMPARE(folder.listing(),
+             (QByteArrayList{"f:" + names[1] + "-new=2", "f:" + names[0] + "-new=1"}));
 }
 
 QTEST_APPLESS_MAIN(TestTwoStepRename)

@@ -33,7 +33,7 @@ struct FolderState
     bool valid = false;
     posix::FolderCase folderCase = posix::FolderCase::Unknown;
     posix::NoReplaceSupport support;
-    qsizetype nameLimit = 0; // bytes a temporary name may take there; 0 until asked
+    posix::TemporaryNameRoom room; // its reported limit 0 until asked
 };
 
 QString ownExecutablePath()
@@ -73,7 +73,8 @@ bool statItem(const QByteArray &path, struct stat &status)
            ::fstatat(folder.get(), path.constData() + slash + 1, &status, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// The longest name the folder says it takes, at most NAME_MAX: a temporary name needs no more.
+// The longest name the folder says it takes, at most NAME_MAX: a cut temporary name needs no
+// more.
 qsizetype folderNameLimit(int folderFd, const QByteArray &prefix)
 {
     const long limit = folderFd == posix::FolderDescriptor::workingDirectory()
@@ -135,7 +136,7 @@ FolderState &NativeFileSystem::Platform::folderState(QStringView folder)
 {
     if (!m_folder.valid || m_folder.text != folder) {
         m_folder = FolderState{
-            folder.toString(), encodeName(folder), true, posix::FolderCase::Unknown, {}, 0};
+            folder.toString(), encodeName(folder), true, posix::FolderCase::Unknown, {}, {}};
     }
     return m_folder;
 }
@@ -170,11 +171,12 @@ bool mayBeTemporaryName(const QString &path)
         QLatin1String(posix::TwoStepRename::TemporaryPrefix));
 }
 
-// Whether the rename's paths, a temporary name's among them, fit one system call.
+// Whether the rename's paths, a temporary name's among them, fit one system call. That holds
+// the old name whole, or is cut to at most NAME_MAX bytes.
 bool pathsFit(const QByteArray &folder, const QByteArray &oldPath, const QByteArray &newPath)
 {
-    return std::max({oldPath.size(), newPath.size(), folder.size() + qsizetype(NAME_MAX)}) <
-           PATH_MAX;
+    return std::max({oldPath.size() + posix::TwoStepRename::LongestHead, newPath.size(),
+                     folder.size() + qsizetype(NAME_MAX)}) < PATH_MAX;
 }
 
 const QByteArray NoPrefix;
@@ -331,10 +333,10 @@ void NativeFileSystem::Platform::renameDirectly(const RenameTarget &target, cons
 void NativeFileSystem::Platform::renameInTwoSteps(const RenameTarget &target,
                                                   const QString &oldPath, const QByteArray &prefix)
 {
-    if (m_folder.nameLimit == 0)
-        m_folder.nameLimit = folderNameLimit(m_folderFd, prefix);
+    if (m_folder.room.reportedLimit == 0)
+        m_folder.room.reportedLimit = folderNameLimit(m_folderFd, prefix);
     m_twoStep.run(prefix, encodeName(target.oldName), encodeName(target.newName), oldPath,
-                  shownNewPath(target), m_folder.nameLimit);
+                  shownNewPath(target), m_folder.room);
 }
 
 // A name compare per item; only a name that matches the executable's costs a look at the

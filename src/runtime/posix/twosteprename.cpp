@@ -47,6 +47,42 @@ std::optional<Number> numberBefore(const QByteArray &name, qsizetype &at, char e
     return value;
 }
 
+// exFAT counts a name's length in UTF-16 code units: one for each character, two for one
+// beyond 16 bits (four bytes in UTF-8).
+qsizetype utf16Units(const QByteArray &name)
+{
+    qsizetype units = 0;
+    for (const char byte : name) {
+        if (!isContinuationByte(byte))
+            ++units;
+        if ((static_cast<unsigned char>(byte) & 0xF8) == 0xF0)
+            ++units;
+    }
+    return units;
+}
+
+// Whether the folder refused a name that is no longer in bytes and no longer in UTF-16 units,
+// whichever of the two it counts.
+bool isKnownTooLong(const TemporaryNameRoom &room, const QByteArray &name)
+{
+    return room.refusedBytes > 0 && name.size() >= room.refusedBytes &&
+           utf16Units(name) >= room.refusedUnits;
+}
+
+void noteRefused(TemporaryNameRoom &room, const QByteArray &name)
+{
+    const qsizetype units = utf16Units(name);
+    room.refusedBytes =
+        room.refusedBytes > 0 ? std::min(room.refusedBytes, name.size()) : name.size();
+    room.refusedUnits = room.refusedUnits > 0 ? std::min(room.refusedUnits, units) : units;
+}
+
+// The limit a cut temporary name starts from: the one that worked last, else the folder's own.
+qsizetype cutStart(const TemporaryNameRoom &room)
+{
+    return room.cutLimit > 0 ? room.cutLimit : room.reportedLimit;
+}
+
 } // namespace
 
 TwoStepRename::TwoStepRename(Step step, qint64 processId)
@@ -88,8 +124,10 @@ std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const Q
         if (original.isEmpty() || original == "." || original == "..")
             return std::nullopt;
         // The names of earlier versions carry no mark when cut: one that fills the limit to
-        // within a character may be.
-        return Leftover{*processId, original, name.size() >= NAME_MAX - MostCutBack};
+        // within a character may be. They were never cut to more than NAME_MAX, so a longer
+        // name, which a folder that counts UTF-16 units takes, is whole.
+        return Leftover{*processId, original,
+                        name.size() >= NAME_MAX - MostCutBack && name.size() <= NAME_MAX};
     }
     if (!numberBefore<quint64>(name, at, CutMark))
         return std::nullopt;
@@ -98,7 +136,7 @@ std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const Q
 
 void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
                         const QByteArray &newName, const QString &oldText, const QString &newText,
-                        qsizetype nameLimit)
+                        TemporaryNameRoom &room)
 {
     const auto action = [&] { return cannotRenameText(oldText, newText); };
     const QByteArray oldPath = folder + oldName;
@@ -106,22 +144,31 @@ void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
 
     QByteArray temporaryPath;
     int error = EEXIST;
-    qsizetype limit = nameLimit;
+    qsizetype limit = NoLimit;
     for (int attempt = 0; attempt < TemporaryNameAttempts; ++attempt) {
-        const quint64 counter = m_counter++;
-        const QByteArray name = temporaryName(m_processId, counter, oldName, limit);
+        const QByteArray name = temporaryName(m_processId, m_counter, oldName, limit);
+        const qsizetype kept = name.size() - temporaryHead(m_processId, m_counter, false).size();
         temporaryPath = folder + name;
-        error = m_step(oldPath, temporaryPath);
+        // A name as long as one the folder refused before is not tried again.
+        if (isKnownTooLong(room, name)) {
+            error = ENAMETOOLONG;
+        } else {
+            ++m_counter;
+            error = m_step(oldPath, temporaryPath);
+        }
+        if (error == 0 && kept < oldName.size())
+            room.cutLimit = limit;
         if (error != EEXIST && error != ENAMETOOLONG)
             break;
         // The limit a folder tells is not always the one it keeps: FUSE file systems report
-        // their own, and exFAT's counts UTF-16 units, not bytes. Half as much of the old name
-        // is tried, down to none; a temporary name too long even then is the rename's 52.
+        // their own, and exFAT's counts UTF-16 units, not bytes. A refused whole name is cut
+        // to what the folder tells or took before, and then half as much of the old name is
+        // tried, down to none; a temporary name too long even then is the rename's 52.
         if (error == ENAMETOOLONG) {
-            const qsizetype kept = name.size() - temporaryHead(m_processId, counter, false).size();
+            noteRefused(room, name);
             if (kept == 0)
                 break;
-            limit = name.size() - kept + kept / 2;
+            limit = cutStart(room) < name.size() ? cutStart(room) : name.size() - kept + kept / 2;
         }
     }
     if (error == EEXIST) {

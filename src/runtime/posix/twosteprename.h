@@ -4,9 +4,22 @@
 #include <QString>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace runtime::posix {
+
+// What one folder has shown about the length of the temporary names it takes, kept for its
+// later renames so that a name it refused once is not tried first again.
+struct TemporaryNameRoom
+{
+    qsizetype reportedLimit = 0; // bytes the folder says a name may take
+    qsizetype cutLimit = 0;      // bytes a cut name last fitted in; 0 until one did
+    // The shortest temporary name it refused as too long, in bytes and in UTF-16 code units
+    // (exFAT counts those); 0 while it refused none.
+    qsizetype refusedBytes = 0;
+    qsizetype refusedUnits = 0;
+};
 
 // Renames one item of a folder to the same name in other letter case where the file system
 // ignores case: a direct rename there finds the item itself under the new name and either
@@ -25,21 +38,28 @@ public:
     TwoStepRename(Step step, qint64 processId);
 
     // folder is empty (the folder the steps resolve in) or ends with '/'; oldName and newName
-    // are bare. nameLimit is the longest name in bytes that the folder says it takes; where it
-    // refuses a temporary name as too long all the same, a shorter one is tried. Throws
+    // are bare. The temporary name holds the whole old name wherever the folder takes it, also
+    // beyond the limit it reports (exFAT reports 255 and takes 255 UTF-16 units); where it
+    // refuses that as too long, the name is cut to room's reported limit, and then to half as
+    // much of the old name each time. What the folder refused and took is kept in room. Throws
     // RuntimeError describing the rename of oldText to newText.
     void run(const QByteArray &folder, const QByteArray &oldName, const QByteArray &newName,
-             const QString &oldText, const QString &newText, qsizetype nameLimit);
+             const QString &oldText, const QString &newText, TemporaryNameRoom &room);
 
     // How every temporary name starts.
     static constexpr char TemporaryPrefix[] = "namesmith-renaming-";
+    // The most bytes a temporary name adds to the old name: the prefix, the two numbers at
+    // their longest and their marks.
+    static constexpr qsizetype LongestHead =
+        qsizetype(sizeof TemporaryPrefix - 1) + 20 + 1 + 20 + 1;
     // What follows the counter: the original name whole, or only its start.
     static constexpr char WholeMark = '-';
     static constexpr char CutMark = '+';
 
     // "namesmith-renaming-<process>-<counter>-" and the original name where it fits in
-    // nameLimit bytes; else "...-<counter>+" and as much of it as fits, cut at a character
-    // boundary, so that a cut name is never taken for a whole one.
+    // nameLimit bytes (NoLimit: always); else "...-<counter>+" and as much of it as fits, cut
+    // at a character boundary, so that a cut name is never taken for a whole one.
+    static constexpr qsizetype NoLimit = std::numeric_limits<qsizetype>::max();
     static QByteArray temporaryName(qint64 processId, quint64 counter, const QByteArray &original,
                                     qsizetype nameLimit);
 
