@@ -2,12 +2,14 @@
 
 #include "convert/errorreport.h"
 #include "convert/setcasesteps.h"
+#include "runtime/filesystem.h"
 #include "runtime/runtimeerror.h"
 
 namespace convert {
 
 void runSetCase(runtime::FileSystem &files, SetCaseControls &controls)
 {
+    files.beginRun();
     SetCaseRunState run{files, controls, QString(), 0, 0, 0};
     Step current = Step::FilesTest;
     while (current != Step::End) {

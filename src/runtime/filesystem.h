@@ -13,6 +13,11 @@ class FileSystem
 public:
     virtual ~FileSystem() = default;
 
+    // A Set Case run begins. What was learnt about folders in an earlier run (how one treats
+    // case, a folder kept open) is not relied on: another folder may have been put at the same
+    // path since. A file system that keeps nothing between calls has nothing to do.
+    virtual void beginRun() {}
+
     // Afterwards bare names given to findFirstEntry and renameItem resolve in that folder.
     virtual void setWorkingDirectory(const QString &path) = 0;
     // Full path, no trailing separator except at the root.

@@ -2,6 +2,11 @@
 
 namespace runtime {
 
+void ForwardingFileSystem::beginRun()
+{
+    m_files.beginRun();
+}
+
 void ForwardingFileSystem::setWorkingDirectory(const QString &path)
 {
     m_files.setWorkingDirectory(path);

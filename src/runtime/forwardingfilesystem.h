@@ -11,6 +11,7 @@ class ForwardingFileSystem : public FileSystem
 public:
     explicit ForwardingFileSystem(FileSystem &files) : m_files(files) {}
 
+    void beginRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;

@@ -8,6 +8,11 @@ namespace runtime {
 
 // The members that are the same on every platform; the others live in the platform folders.
 
+void NativeFileSystem::beginRun()
+{
+    ++m_runsBegun;
+}
+
 QString NativeFileSystem::workingDirectory()
 {
     return currentWorkingDirectory();

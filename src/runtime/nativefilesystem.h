@@ -20,6 +20,7 @@ public:
     NativeFileSystem(const NativeFileSystem &) = delete;
     NativeFileSystem &operator=(const NativeFileSystem &) = delete;
 
+    void beginRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;
@@ -32,6 +33,8 @@ private:
     // The operating system's side: what it learnt about folders, the executable's path.
     class Platform;
     std::unique_ptr<Platform> m_platform;
+    // Runs begun: what the platform learnt about folders holds within one.
+    quint64 m_runsBegun = 0;
     EntrySnapshot m_entries;
 };
 

@@ -99,6 +99,7 @@ private slots:
     void namesOver256BytesOnExfat_data();
     void namesOver256BytesOnExfat();
     void folderDeeperThanAPath();
+    void deepFolderReplacedBetweenRuns();
     void openFolderRemovedBeforeTheRun();
     void readOnlyFolder();
     void cameraCardOnExfat_data();
@@ -507,6 +508,42 @@ void TestSetCaseRunNative::folderDeeperThanAPath()
     QCOMPARE(deep.listing(), (QByteArrayList{"d:PHOTOS", "f:README.TXT=r"}));
     QCOMPARE(runtime::encodeName(files.workingDirectory()), deep.pathBytes());
     QVERIFY(::chdir(QFile::encodeName(m_base).constData()) == 0);
+}
+
+// What one run opened of a deep folder is not kept for the next: a folder put at the same path
+// in between, a link turned from one chain of folders to another here, is the one the next run
+// renames in. Runs of the folder pass alone never set the working directory in between.
+void TestSetCaseRunNative::deepFolderReplacedBetweenRuns()
+{
+    if (!platformfacts::foldersDeeperThanAPathExist())
+        QSKIP("Windows calls take a full path as deep as a folder can be: no folder is deeper "
+              "than a path there");
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("one")));
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("two")));
+    const QByteArray open = QFile::encodeName(m_open);
+    const DeepFolder first(open + "/one");
+    const DeepFolder second(open + "/two");
+    QVERIFY(first.isValid() && second.isValid());
+    QVERIFY(first.makeFolder("Photos") && second.makeFolder("Photos"));
+    const QString link = m_open + QStringLiteral("/link");
+    const QString deepPath =
+        link +
+        runtime::decodeName(first.pathBytes().mid(open.size() + qsizetype(sizeof "/one") - 1));
+    QVERIFY(::chdir(QFile::encodeName(m_base).constData()) == 0);
+
+    runtime::NativeFileSystem files;
+    for (const char *chain : {"/one", "/two"}) {
+        QFile::remove(link);
+        if (!platformfacts::makeSymbolicLink(m_open + QLatin1String(chain), link))
+            QSKIP("symbolic links cannot be made here");
+        std::optional<HeadlessControls> controls;
+        QVERIFY_THROWS_NO_EXCEPTION(controls.emplace(deepPath));
+        setOptions(*controls, QStringLiteral("du"));
+        convert::runSetCase(files, *controls);
+        QCOMPARE(titlesOf(controls->messages), QStringList());
+    }
+    QCOMPARE(first.listing(), QByteArrayList{"d:PHOTOS"});
+    QCOMPARE(second.listing(), QByteArrayList{"d:PHOTOS"});
 }
 
 // The open folder cannot become the working directory, so the files of the folder that is

@@ -160,6 +160,8 @@ private slots:
     void caseKnowledgeOfAPathIsCheckedAgainBeforeAClash();
     void renamesInAFolderDeeperThanAPath_data();
     void renamesInAFolderDeeperThanAPath();
+    void deepFolderOpenedOnceForItsState_data();
+    void deepFolderOpenedOnceForItsState();
     void isWorkingDirectory_data();
     void isWorkingDirectory();
 
@@ -1019,6 +1021,21 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath_data()
     row("clash there still gives 58 and keeps both", {"Books", "books"}, {},
         {call("Books", "books", errors::FileAlreadyExists, Form::FullPath)}, {"d:Books", "d:books"},
         "temp");
+    // A killed run's temporary name there (see leftoverTemporaryNames): the old name is given
+    // back in that folder too, however the rename names the item.
+    const QByteArray gone = "namesmith-renaming-<gone>-0-";
+    row("a leftover by full path gets its old name back, then lowered", {}, {gone + "IMG_0029.JPG"},
+        {call(gone + "IMG_0029.JPG", gone + "img_0029.jpg", 0, Form::FullPath)},
+        {"f:img_0029.jpg=" + gone + "IMG_0029.JPG"});
+    row("a leftover by bare name gets its old name back, then lowered", {}, {gone + "IMG_0029.JPG"},
+        {call(gone + "IMG_0029.JPG", gone + "img_0029.jpg")},
+        {"f:img_0029.jpg=" + gone + "IMG_0029.JPG"});
+    row("a leftover folder by full path gets its old name back, then raised", {gone + "Dcim"}, {},
+        {call(gone + "Dcim", "NAMESMITH-RENAMING-<gone>-0-DCIM", 0, Form::FullPath)}, {"d:DCIM"});
+    row("a leftover whose old name is taken there: 58, it stays", {},
+        {gone + "Notes.txt", "Notes.txt"},
+        {call(gone + "Notes.txt", gone + "notes.txt", errors::FileAlreadyExists, Form::FullPath)},
+        {"f:Notes.txt=Notes.txt", "f:" + gone + "Notes.txt=" + gone + "Notes.txt"});
 }
 
 void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
@@ -1028,6 +1045,18 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
     QFETCH(QByteArrayList, files);
     QFETCH(RenameCalls, calls);
     QFETCH(QByteArrayList, after);
+
+    const LeftoverProcesses processes;
+    QVERIFY(processes.isValid());
+    for (QByteArrayList *list : {&folders, &files, &after}) {
+        for (QByteArray &entry : *list)
+            entry = processes.expanded(entry);
+    }
+    for (RenameCall &c : calls) {
+        c.oldName = processes.expanded(c.oldName);
+        c.newName = processes.expanded(c.newName);
+    }
+    std::sort(after.begin(), after.end());
 
     const std::unique_ptr<TempFolder> parent = folderIn(place);
     if (!parent)
@@ -1057,6 +1086,62 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
         QVERIFY2((error ? error->number() : 0) == c.error, qPrintable(shown));
     }
     QCOMPARE(deep.listing(), after);
+}
+
+// A folder deeper than a path is opened once for the renames in it, not once per rename, and
+// kept only while what is known about the folder holds. A link turned from one chain of
+// folders to another stands for a folder put at the same path: the renames after the state is
+// forgotten find the folder now there, while those before it stay in the one opened.
+void TestNativeFileSystem::deepFolderOpenedOnceForItsState_data()
+{
+    QTest::addColumn<QString>("between"); // what happens between the two renames
+    QTest::addColumn<bool>("inFirst");    // the second rename is made in the folder opened first
+
+    QTest::newRow("renames in the same folder stay in the folder opened")
+        << QStringLiteral("nothing") << true;
+    QTest::newRow("working directory set: the folder now at the path")
+        << QStringLiteral("setWorkingDirectory") << false;
+    QTest::newRow("a run begun: the folder now at the path") << QStringLiteral("beginRun") << false;
+    QTest::newRow("a rename in another folder between: the folder now at the path")
+        << QStringLiteral("otherFolder") << false;
+}
+
+void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, inFirst);
+
+    TempFolder top;
+    QVERIFY2(top.create({"d:one", "d:two", "f:Other=o", "l:link->one"}), qPrintable(top.error()));
+    const DeepFolder first(top.pathBytes() + "/one");
+    const DeepFolder second(top.pathBytes() + "/two");
+    QVERIFY(first.isValid() && second.isValid());
+    for (const auto &[deep, contents] : {std::pair{&first, "one"}, std::pair{&second, "two"}}) {
+        QVERIFY(deep->makeFile("First", contents));
+        QVERIFY(deep->makeFile("Second", contents));
+    }
+    const QByteArray below = first.pathBytes().mid(top.pathBytes().size() + 4);
+    const QString deepPath = decodeName(top.pathBytes() + "/link" + below);
+    const QByteArray link = top.pathBytes() + "/link";
+    const auto inDeep = [&](const char *name) { return joinPath(deepPath, QLatin1String(name)); };
+
+    NativeFileSystem files;
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(inDeep("First"), inDeep("FIRST")));
+    QVERIFY(::unlink(link.constData()) == 0 && ::symlink("two", link.constData()) == 0);
+    if (between == QLatin1String("setWorkingDirectory"))
+        QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(top.path()));
+    else if (between == QLatin1String("beginRun"))
+        files.beginRun();
+    else if (between == QLatin1String("otherFolder"))
+        QVERIFY_THROWS_NO_EXCEPTION(
+            files.renameItem(joinPath(top.path(), QStringLiteral("Other")),
+                             joinPath(top.path(), QStringLiteral("OTHER"))));
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(inDeep("Second"), inDeep("SECOND")));
+
+    QCOMPARE(first.listing(),
+             (QByteArrayList{"f:FIRST=one", inFirst ? "f:SECOND=one" : "f:Second=one"}));
+    QCOMPARE(second.listing(),
+             (QByteArrayList{"f:First=two", inFirst ? "f:Second=two" : "f:SECOND=two"}));
 }
 
 // The item, not the text: a path through a link names the working directory as well as its

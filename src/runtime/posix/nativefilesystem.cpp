@@ -19,13 +19,15 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace runtime {
 
 namespace {
 
 // What is known about the folder of the latest rename. One folder is enough: a run renames
-// in the working directory and then in the open folder, item after item.
+// in the working directory and then in the open folder, item after item. It holds for one run
+// at most, and is forgotten when the working directory is set.
 struct FolderState
 {
     QString text; // the folder part of the paths, as the caller spells it
@@ -34,6 +36,10 @@ struct FolderState
     posix::FolderCase folderCase = posix::FolderCase::Unknown;
     posix::NoReplaceSupport support;
     posix::TemporaryNameRoom room; // its reported limit 0 until asked
+    // The folder itself, opened where its path leaves a rename's paths too long for a system
+    // call: once for the state, not once per rename, which would follow the whole path again.
+    // Never kept longer than the state, so that a folder put at the same path later is found.
+    posix::FolderDescriptor descriptor;
 };
 
 QString ownExecutablePath()
@@ -103,14 +109,15 @@ public:
         }
     }
 
-    void forgetFolders() { m_folder.valid = false; }
+    void forgetFolders() { m_folder = FolderState{}; }
 
-    void rename(const QString &oldPath, const QString &newPath);
+    void rename(const QString &oldPath, const QString &newPath, quint64 run);
     bool isOwnExecutable(const QString &bareName) const;
     static bool isWorkingDirectory(const QString &path);
 
 private:
     FolderState &folderState(QStringView folder);
+    const QByteArray *resolveIn(FolderState &state, int &error);
     void renameItem(const QString &oldPath, const QString &newPath);
     bool renameLeftover(const QString &oldPath, const QString &newPath);
     void restoreLeftover(const RenameTarget &target, const QString &oldPath,
@@ -121,6 +128,8 @@ private:
                           const QByteArray &prefix);
 
     FolderState m_folder;
+    // The run m_folder was learnt in.
+    quint64 m_run = 0;
     // The folder the paths of the rename under way resolve in: the working directory, or the
     // rename's own folder where its paths would be too long.
     int m_folderFd = posix::FolderDescriptor::workingDirectory();
@@ -135,8 +144,10 @@ private:
 FolderState &NativeFileSystem::Platform::folderState(QStringView folder)
 {
     if (!m_folder.valid || m_folder.text != folder) {
-        m_folder = FolderState{
-            folder.toString(), encodeName(folder), true, posix::FolderCase::Unknown, {}, {}};
+        m_folder = FolderState{};
+        m_folder.text = folder.toString();
+        m_folder.folder = encodeName(folder);
+        m_folder.valid = true;
     }
     return m_folder;
 }
@@ -183,8 +194,12 @@ const QByteArray NoPrefix;
 
 } // namespace
 
-void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
+void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath, quint64 run)
 {
+    if (run != m_run) {
+        forgetFolders();
+        m_run = run;
+    }
     if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath))
         return;
     renameItem(oldPath, newPath);
@@ -249,10 +264,34 @@ void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, con
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);
     m_newPath = state.folder + leftover.originalName;
-    const int error = posix::renameNoReplace(posix::FolderDescriptor::workingDirectory(), m_oldPath,
-                                             m_newPath, state.support);
+    int error = 0;
+    if (resolveIn(state, error) != nullptr)
+        error = posix::renameNoReplace(m_folderFd, m_oldPath, m_newPath, state.support);
     if (error != 0)
         throw systemError(error, ErrorSubject::Item, action);
+}
+
+// The rename's paths, as m_oldPath and m_newPath hold them, resolve in the working directory.
+// In a folder too deep for them to fit a system call they are cut to the bare names, which
+// resolve in the folder itself, opened once for its state. Returns what the paths now start
+// with, or nullptr and the errno where the folder cannot be opened.
+const QByteArray *NativeFileSystem::Platform::resolveIn(FolderState &state, int &error)
+{
+    m_folderFd = posix::FolderDescriptor::workingDirectory();
+    if (pathsFit(state.folder, m_oldPath, m_newPath))
+        return &state.folder;
+    if (!state.descriptor.isValid()) {
+        posix::FolderDescriptor opened = posix::openFolder(state.folder, posix::FolderUse::Lookup);
+        if (!opened.isValid()) {
+            error = errno;
+            return nullptr;
+        }
+        state.descriptor = std::move(opened);
+    }
+    m_folderFd = state.descriptor.get();
+    m_oldPath.remove(0, state.folder.size());
+    m_newPath.remove(0, state.folder.size());
+    return &NoPrefix;
 }
 
 // A rename that changes letter case only goes in two steps wherever the folder ignores case or
@@ -274,23 +313,11 @@ void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QStrin
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);
     setPath(m_newPath, state.folder, target.newName);
-
-    // Only the item's own names have to fit a system call: in a folder too deep for its paths
-    // to fit, they resolve relative to the folder, opened for this rename alone.
-    posix::FolderDescriptor deepFolder;
-    m_folderFd = posix::FolderDescriptor::workingDirectory();
-    const QByteArray *prefix = &state.folder;
-    if (!pathsFit(state.folder, m_oldPath, m_newPath)) {
-        deepFolder = posix::openFolder(state.folder, posix::FolderUse::Lookup);
-        if (!deepFolder.isValid()) {
-            const int error = errno;
-            throw cannotRename(error, oldPath, shownNewPath(target));
-        }
-        m_folderFd = deepFolder.get();
-        prefix = &NoPrefix;
-        setPath(m_oldPath, NoPrefix, target.oldName);
-        setPath(m_newPath, NoPrefix, target.newName);
-    }
+    // Only the item's own names have to fit a system call, not the folder's path.
+    int error = 0;
+    const QByteArray *prefix = resolveIn(state, error);
+    if (prefix == nullptr)
+        throw cannotRename(error, oldPath, shownNewPath(target));
 
     if (state.folderCase != posix::FolderCase::Sensitive &&
         equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
@@ -377,7 +404,7 @@ void NativeFileSystem::setWorkingDirectory(const QString &path)
 
 void NativeFileSystem::renameItem(const QString &oldName, const QString &newName)
 {
-    m_platform->rename(oldName, newName);
+    m_platform->rename(oldName, newName, m_runsBegun);
 }
 
 bool NativeFileSystem::isOwnExecutable(const QString &bareName)
