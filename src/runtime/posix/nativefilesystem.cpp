@@ -6,6 +6,7 @@
 #include "runtime/posix/folderdescriptor.h"
 #include "runtime/posix/noreplacerename.h"
 #include "runtime/posix/otherinstance.h"
+#include "runtime/posix/sameitem.h"
 #include "runtime/posix/twosteprename.h"
 #include "runtime/renametarget.h"
 #include "runtime/workingdirectory.h"
@@ -53,15 +54,6 @@ QString ownExecutablePath()
     if (QCoreApplication::instance() != nullptr)
         return QCoreApplication::applicationFilePath();
     return QString();
-}
-
-bool sameItem(int folderFd, const QByteArray &a, const QByteArray &b)
-{
-    struct stat first;
-    struct stat second;
-    return ::fstatat(folderFd, a.constData(), &first, AT_SYMLINK_NOFOLLOW) == 0 &&
-           ::fstatat(folderFd, b.constData(), &second, AT_SYMLINK_NOFOLLOW) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The item at path itself, a link not followed. A path longer than one system call can take
@@ -350,7 +342,8 @@ void NativeFileSystem::Platform::renameDirectly(const RenameTarget &target, cons
     // The new name can find the item itself where case is ignored in ways beyond ours.
     if (error == EEXIST && m_folder.folderCase != posix::FolderCase::Sensitive &&
         (m_folder.folderCase == posix::FolderCase::Insensitive ||
-         sameItem(m_folderFd, m_oldPath, m_newPath))) {
+         posix::sameItem(m_folderFd, m_oldPath.constData(), m_newPath.constData(),
+                         posix::Links::NotFollowed))) {
         renameInTwoSteps(target, oldPath, prefix);
         return;
     }
@@ -388,8 +381,7 @@ bool NativeFileSystem::Platform::isWorkingDirectory(const QString &path)
     struct stat workingDirectory;
     struct stat item;
     return ::stat(".", &workingDirectory) == 0 && statItem(encodeName(path), item) &&
-           S_ISDIR(item.st_mode) && item.st_dev == workingDirectory.st_dev &&
-           item.st_ino == workingDirectory.st_ino;
+           S_ISDIR(item.st_mode) && posix::isSameItem(item, workingDirectory);
 }
 
 NativeFileSystem::NativeFileSystem() : m_platform(std::make_unique<Platform>()) {}

@@ -1,5 +1,7 @@
 #include "runtime/posix/otherinstance.h"
 
+#include "runtime/posix/sameitem.h"
+
 #include <QByteArray>
 
 #include <cerrno>
@@ -7,7 +9,6 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
-#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -16,14 +17,6 @@ namespace runtime::posix {
 namespace {
 
 #if defined(__linux__)
-bool sameFile(const char *a, const char *b)
-{
-    struct stat first;
-    struct stat second;
-    return ::stat(a, &first) == 0 && ::stat(b, &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
-}
-
 // The name the kernel gives the process's program, from the file it was started as; anyone
 // may read it, where the program's file can only be looked at in one's own processes.
 std::optional<QByteArray> commandName(const QByteArray &processFolder)
@@ -55,7 +48,7 @@ bool mayBeAnotherInstance(qint64 processId)
         return false;
 #if defined(__linux__)
     const QByteArray folder = "/proc/" + QByteArray::number(processId);
-    if (sameFile("/proc/self/exe", (folder + "/exe").constData()))
+    if (sameItem(AT_FDCWD, "/proc/self/exe", (folder + "/exe").constData(), Links::Followed))
         return true;
     const std::optional<QByteArray> own = commandName("/proc/self");
     const std::optional<QByteArray> other = commandName(folder);
