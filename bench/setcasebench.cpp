@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the Set Case run through the real platform layer against the system-call floor: a bare
 // loop of no-replace renames with precomputed new names over the same items. Not a test: it
 // prints one line per case and asserts nothing about speed.

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Warnings are errors in our own targets only; Qt's and the system's headers come in as
 # system includes and are not judged.
 function(namesmith_warnings target)

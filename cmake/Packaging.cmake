@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installation, desktop integration and packages. Every version number below is derived from
 # the project version, so a release changes one line in the top-level CMakeLists.txt (and the
 # release date here).

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows packages: a ZIP of the program folder and an NSIS installer (makensis from the
 # Debian package nsis, or from NSIS on Windows). Both hold namesmith.exe with the Qt, ICU and
 # compiler runtime DLLs and the plugins beside it (see WindowsRuntime.cmake). The installer

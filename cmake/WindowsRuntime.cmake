@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a Windows build needs beside namesmith.exe to run: the Qt and ICU DLLs, the platform and
 # style plugins, and the compiler's runtime DLLs. Every executable of the build goes to one
 # folder, bin/, which gets copies of all of them, so that the program and the test suites start

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows from Debian with mingw-w64 GCC, posix thread model
 # (packages g++-mingw-w64-x86-64-posix and gcc-mingw-w64-x86-64-posix). The Qt and ICU built for
 # that target come in through NAMESMITH_WINDOWS_ROOTS (a ;-list of install prefixes, as cache

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Read by cpack itself before it makes a package. A sanitized binary needs the sanitizer
 # runtimes and aborts on findings, so it must never be shipped. The source package holds no
 # binary (it installs no CMake project), so it may come from any tree.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmark without sanitizers and runs it. Pass --quick
 # for a first look, or --files N / --folders N for one case alone.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows kit that tools/test-windows.sh builds against: Qt 6.4.2 qtbase (Core, Gui,
 # Widgets, Test; the "windows" and "offscreen" platform plugins, the "windowsvista" style; no
 # OpenGL) and ICU 72.1, both for x86_64-w64-mingw32 (posix threads), from Debian 12's own source

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a C++ file of ours is not as clang-format would write it. In a clone the files
 # are those git tracks; in a source export without .git, those under the source folders.
 set -euo pipefail

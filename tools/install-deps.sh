@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that one task needs, and only those that are missing. Uses
 # sudo only when not already root.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Namesmith's icon, a smiling face, and writes it in the forms the program needs.
 
     tools/make-icons.py [output-folder]      (default: src/ui/icons)

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need, builds the program and starts it in the current
 # directory, or on the folder given as argument:   tools/run.sh [FOLDER]
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows Namesmith for Windows as a person sees it: starts namesmith.exe under Wine, on the
 # windows platform, on a virtual X display, in a sample folder; opens the About window from
 # the menu bar as a user would and saves a PNG of each window.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows Namesmith as a person sees it: starts the program under a virtual X display on a
 # sample folder, opens the About window from the menu bar as a user would, and saves a PNG of
 # each window, at normal size and at twice the scale; then it enlarges the main window as a

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds Namesmith for 64-bit Windows with mingw-w64 and runs every test suite under
 # Wine, on the offscreen platform, in a Wine prefix of its own (build-windows/wineprefix).
 # Installs the Debian packages that are missing (with sudo when not root). The Qt and ICU for

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything with AddressSanitizer and UndefinedBehavior-
 # Sanitizer, checks the formatting and runs every test through CTest.
 set -euo pipefail

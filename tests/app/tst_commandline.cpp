@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line `namesmith [FOLDER]`: what it asks for, and what taking it does to the
 // working directory and the two output streams.
 

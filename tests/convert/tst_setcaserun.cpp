@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Set Case run driven through fakes that record every call in order, so each test sees
 // which operation came after which, and that can make any chosen call fail.
 

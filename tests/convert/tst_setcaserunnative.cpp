@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Set Case run on real folders, through the machine's own file operations and the real
 // folder list, with the window replaced by headless controls.
 

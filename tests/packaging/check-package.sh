@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a Release configuration without sanitizers (as it would be
 # shipped), then checks what it holds, that it validates and that it installs into a scratch
 # root with every library the binary needs resolvable.

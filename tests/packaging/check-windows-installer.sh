@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows packages of a cross-built tree and tries the installer under Wine, in a
 # Wine prefix of its own: a silent install (/S), the program's files, Start-menu entry and
 # uninstaller where they belong; the version information and icon inside namesmith.exe; the

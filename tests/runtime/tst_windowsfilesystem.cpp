@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows side of the platform layer: the two-step rename through its seam (a rename step
 // that answers as scripted), the native file system's renames and listings on real folders,
 // and the error numbers that Windows' errors map to.

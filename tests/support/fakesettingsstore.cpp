@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/fakesettingsstore.h"
 
 #include "runtime/conversions.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window itself: its layout, its keyboard use, the lists, the options at load and at
 // close.
 

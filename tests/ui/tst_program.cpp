@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as a whole, each case in a process of its own: this executable, started again
 // with --child, runs the real start of the program on a folder and a settings store of the
 // test's making, acts as the user would, and ends as the program ends. The message boxes are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Set Case runs through the main window: the renames and re-reads, the input held during a run, the
 // progress and the message boxes.
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/nativefilesystem.h"
 
 #include "runtime/paths.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The few Windows SDK constants that the resource script names, with the SDK's values, so that
