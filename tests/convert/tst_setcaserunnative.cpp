@@ -259,8 +259,10 @@ void TestSetCaseRunNative::workingFolderSubfolder()
     QVERIFY(QDir::setCurrent(m_open + QStringLiteral("/Work")));
     const QString link = m_base + QStringLiteral("/lnk");
     // Windows makes symbolic links only with a privilege, and Wine's make none.
-    if (throughLink && !platformfacts::makeSymbolicLink(m_open, link))
+    if (throughLink && !platformfacts::makeSymbolicLink(m_open, link)) {
+        QVERIFY2(platformfacts::symbolicLinksMayBeRefused(), "the symbolic link was not made");
         QSKIP("symbolic links cannot be made here");
+    }
 
     runtime::NativeFileSystem files;
     HeadlessControls controls(throughLink ? link : m_open);
@@ -358,8 +360,10 @@ void TestSetCaseRunNative::hiddenSpecialAndLinkedItems()
     QCOMPARE(namesIn(m_base), QStringList({"Open Folder", "Outside"}));
     QCOMPARE(namesIn(outside), QStringList{"Target.TXT"});
     checkRefreshedOnce(controls);
-    if (!links)
+    if (!links) {
+        QVERIFY2(platformfacts::symbolicLinksMayBeRefused(), "the symbolic link was not made");
         QSKIP("the hidden and special items passed; symbolic links cannot be made here");
+    }
     // A link is renamed itself; what it points to keeps its name.
     QVERIFY(QFileInfo(m_open + QStringLiteral("/link.txt")).isSymLink());
     QCOMPARE(QFileInfo(m_open + QStringLiteral("/link.txt")).symLinkTarget(),
@@ -536,8 +540,10 @@ void TestSetCaseRunNative::deepFolderReplacedBetweenRuns()
     runtime::NativeFileSystem files;
     for (const char *chain : {"/one", "/two"}) {
         QFile::remove(link);
-        if (!platformfacts::makeSymbolicLink(m_open + QLatin1String(chain), link))
+        if (!platformfacts::makeSymbolicLink(m_open + QLatin1String(chain), link)) {
+            QVERIFY2(platformfacts::symbolicLinksMayBeRefused(), "the symbolic link was not made");
             QSKIP("symbolic links cannot be made here");
+        }
         std::optional<HeadlessControls> controls;
         QVERIFY_THROWS_NO_EXCEPTION(controls.emplace(deepPath));
         setOptions(*controls, QStringLiteral("du"));

@@ -129,8 +129,8 @@ void TestCaseMap::initTestCase()
 void TestCaseMap::followsUnicodeData_data()
 {
     QTest::addColumn<bool>("upper");
-    QTest::newRow("ToUpperCase") << true;
-    QTest::newRow("ToLowerCase") << false;
+    QTest::newRow("upper case") << true;
+    QTest::newRow("lower case") << false;
 }
 
 // Every code point, each on its own and all of them in one text (so that surrogate pairs sit

@@ -16,11 +16,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 #include <windows.h>
 
@@ -115,6 +117,8 @@ private slots:
     void renameNeverReplaces();
     void forbiddenCharactersAreRefused_data();
     void forbiddenCharactersAreRefused();
+    void namesEndingInADotOrSpaceAreRefused_data();
+    void namesEndingInADotOrSpaceAreRefused();
     void renameBeyondMaxPath();
     void ownExecutableOnlyInItsOwnFolder();
     void listingHidesByAttributeAlone_data();
@@ -345,6 +349,49 @@ void TestWindowsFileSystem::forbiddenCharactersAreRefused()
              qPrintable(failure->description()));
     QCOMPARE(namesIn(m_folder), QStringList{"Report.txt"});
     QCOMPARE(readFile(m_folder + "/Report.txt"), QByteArray("report"));
+}
+
+// Such names are made by other systems (a Linux machine on a shared disk, Samba) and listed
+// whole, but every path not in the \\?\ form loses the dot or space: renamed as listed,
+// "Report." would rename the file "Report" beside it.
+void TestWindowsFileSystem::namesEndingInADotOrSpaceAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a dot at the end, beside the name without it") << QStringLiteral("Report.");
+    QTest::newRow("a space at the end, beside the name without it") << QStringLiteral("Report ");
+}
+
+void TestWindowsFileSystem::namesEndingInADotOrSpaceAreRefused()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(m_folder + "/Report", "plain"));
+    const std::wstring raw =
+        LR"(\\?\)" +
+        QDir::toNativeSeparators(QDir(m_folder).absolutePath() + '/' + name).toStdWString();
+    const HANDLE handle = ::CreateFileW(raw.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY2(handle != INVALID_HANDLE_VALUE, qPrintable(QString::number(::GetLastError())));
+    ::CloseHandle(handle);
+    // Only the \\?\ form reaches the item, so the temporary folder could not remove it.
+    const auto removeRaw = qScopeGuard([&raw] { ::DeleteFileW(raw.c_str()); });
+    QStringList before = namesIn(m_folder);
+    before.sort();
+    QCOMPARE(before, (QStringList{"Report", name}));
+
+    NativeFileSystem files;
+    for (const auto &[from, to] :
+         {std::pair{m_folder + '/' + name, m_folder + '/' + name.toUpper()},
+          std::pair{m_folder + '/' + name, m_folder + "/other"}}) {
+        const std::optional<RuntimeError> failure = errorOf([&] { files.renameItem(from, to); });
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), errors::BadFileName);
+        QVERIFY2(failure->description().contains("ends in a dot or a space"),
+                 qPrintable(failure->description()));
+    }
+    QStringList after = namesIn(m_folder);
+    after.sort();
+    QCOMPARE(after, before);
+    QCOMPARE(readFile(m_folder + "/Report"), QByteArray("plain"));
 }
 
 // Paths longer than MAX_PATH (260) reach the file system whole. (Wine has no such limit, so

@@ -133,6 +133,11 @@ bool makeSymbolicLink(const QString &target, const QString &link)
            QFileInfo(link).isSymLink();
 }
 
+bool symbolicLinksMayBeRefused()
+{
+    return true;
+}
+
 bool hide(const QString &path)
 {
     const std::wstring name = QDir::toNativeSeparators(path).toStdWString();
@@ -241,6 +246,11 @@ bool makeFifo(const QByteArray &path)
 bool makeSymbolicLink(const QString &target, const QString &link)
 {
     return QFile::link(target, link);
+}
+
+bool symbolicLinksMayBeRefused()
+{
+    return false;
 }
 
 bool hide(const QString &path)

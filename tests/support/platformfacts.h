@@ -66,6 +66,9 @@ bool makeFifo(const QByteArray &path);
 // Makes a symbolic link at link to target, a file or a folder (on Windows a real symbolic link,
 // not the shortcut that QFile::link makes there); false where none can be made.
 bool makeSymbolicLink(const QString &target, const QString &link);
+// Whether makeSymbolicLink may fail for want of a privilege (Windows; Wine makes none): only
+// there is a failure a reason to skip rather than a fault.
+bool symbolicLinksMayBeRefused();
 
 // Makes an item hidden as the platform hides items: on Windows by its hidden attribute (a name
 // starting with a dot is listed there); on POSIX a name starting with a dot is hidden already.

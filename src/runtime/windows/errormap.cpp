@@ -64,7 +64,7 @@ namespace runtime::windows {
 std::wstring nativePath(const QString &path)
 {
     std::wstring native = QDir::toNativeSeparators(path).toStdWString();
-    if (native.rfind(LR"(\\?\)", 0) == 0)
+    if (native.rfind(LR"(\\?\)", 0) == 0 || native.rfind(LR"(\\.\)", 0) == 0)
         return native;
     // Past MAX_PATH the calls take a path only as a full one in the \\?\ form, which they pass
     // on unparsed; a shorter one stays as it is, relative or not.
@@ -76,6 +76,9 @@ std::wstring nativePath(const QString &path)
     if (length == 0 || length >= size)
         return native;
     full.resize(length);
+    // A relative name in a working directory of the \\?\ or \\.\ form comes back in that form.
+    if (full.rfind(LR"(\\?\)", 0) == 0 || full.rfind(LR"(\\.\)", 0) == 0)
+        return full;
     if (full.rfind(LR"(\\)", 0) == 0)
         return LR"(\\?\UNC\)" + full.substr(2);
     return LR"(\\?\)" + full;

@@ -12,6 +12,7 @@
 
 #include <QDir>
 
+#include <optional>
 #include <vector>
 #include <windows.h>
 
@@ -81,9 +82,18 @@ QString spellingOnDisk(const QString &path)
     return QString::fromWCharArray(data.cFileName);
 }
 
-// MoveFileExW without MOVEFILE_REPLACE_EXISTING never replaces another item.
+bool endsInDotOrSpace(const QString &path)
+{
+    return path.endsWith(QLatin1Char('.')) || path.endsWith(QLatin1Char(' '));
+}
+
+// MoveFileExW without MOVEFILE_REPLACE_EXISTING never replaces another item. A path whose last
+// part ends in a dot or space would lose them on the way and name another item (see
+// windowsNameFault); every step, a leftover's restore among them, is refused such a path.
 unsigned long moveNoReplace(const QString &from, const QString &to)
 {
+    if (endsInDotOrSpace(from) || endsInDotOrSpace(to))
+        return ERROR_INVALID_NAME;
     if (::MoveFileExW(windows::nativePath(from).c_str(), windows::nativePath(to).c_str(), 0))
         return 0;
     return ::GetLastError();
@@ -94,16 +104,21 @@ bool isTaken(unsigned long error)
     return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
 
-// Characters that no Windows name may hold (the path separators aside, which a bare name
-// cannot hold anyway): a rename to such a name would fail, or on some file systems create
-// something else than was asked.
-bool isWindowsName(QStringView name)
+// Why a name cannot be renamed safely on Windows, or nothing. Characters that no Windows name
+// may hold (the path separators aside, which a bare name cannot hold anyway) make a rename
+// fail, or on some file systems create something else than was asked. A dot or space at the
+// end is dropped from every path that is not in the \\?\ form, so "Report." would name the
+// file "Report" beside it: listed whole, such a name would rename another item.
+std::optional<QString> windowsNameFault(QStringView name)
 {
     for (const QChar c : name) {
         if (c.unicode() < 0x20 || QStringView(u"<>:\"/\\|?*").contains(c))
-            return false;
+            return QStringLiteral("the name holds a character that Windows does not allow in a "
+                                  "name");
     }
-    return true;
+    if (endsInDotOrSpace(name.toString()))
+        return QStringLiteral("the name ends in a dot or a space, which Windows drops");
+    return std::nullopt;
 }
 
 } // namespace
@@ -234,12 +249,12 @@ void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QStrin
     const RenameTarget &target = *wanted;
     const QString from = target.folder.toString() + target.oldName.toString();
     const QString to = target.folder.toString() + target.newName.toString();
-    if (!isWindowsName(target.oldName) || !isWindowsName(target.newName)) {
+    std::optional<QString> fault = windowsNameFault(target.oldName);
+    if (!fault)
+        fault = windowsNameFault(target.newName);
+    if (fault)
         throw RuntimeError(errors::BadFileName,
-                           cannotRenameText(from, to) +
-                               QStringLiteral(": the name holds a character that Windows does not "
-                                              "allow in a name"));
-    }
+                           cannotRenameText(from, to) + QStringLiteral(": ") + *fault);
     if (equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
         renameCaseOnly(target, from, to);
         return;
