@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/nativefilesystem.h"
 
+#include "runtime/leftoverrestore.h"
 #include "runtime/namecodec.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/foldercaseprobe.h"
@@ -113,9 +114,9 @@ private:
     FolderState &folderState(QStringView folder);
     const QByteArray *resolveIn(FolderState &state, int &error);
     void renameItem(const QString &oldPath, const QString &newPath);
-    bool renameLeftover(const QString &oldPath, const QString &newPath);
-    void restoreLeftover(const RenameTarget &target, const QString &oldPath,
-                         const posix::TwoStepRename::Leftover &leftover);
+    LeftoverSteps leftoverSteps();
+    void restoreLeftover(const RenameTarget &target, const QString &restoredPath,
+                         const QString &action);
     void renameDirectly(const RenameTarget &target, const QString &oldPath,
                         const QByteArray &prefix);
     void renameInTwoSteps(const RenameTarget &target, const QString &oldPath,
@@ -128,6 +129,7 @@ private:
     // rename's own folder where its paths would be too long.
     int m_folderFd = posix::FolderDescriptor::workingDirectory();
     posix::TwoStepRename m_twoStep;
+    LeftoverSteps m_leftoverSteps = leftoverSteps();
     QString m_executableFolder;
     QString m_executableName;
     // The encoded paths of the rename under way; kept, so that their storage is reused.
@@ -168,14 +170,6 @@ RuntimeError cannotRename(int error, const QString &oldPath, const QString &newP
     return systemError(error, ErrorSubject::Item, cannotRenameText(oldPath, newPath));
 }
 
-// A name compare per item: only a name that starts like a temporary name is looked at closer.
-bool mayBeTemporaryName(const QString &path)
-{
-    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
-    return QStringView(path).sliced(nameStart).startsWith(
-        QLatin1String(posix::TwoStepRename::TemporaryPrefix));
-}
-
 // Whether the rename's paths, a temporary name's among them, fit one system call. That holds
 // the old name whole, or is cut to at most NAME_MAX bytes.
 bool pathsFit(const QByteArray &folder, const QByteArray &oldPath, const QByteArray &newPath)
@@ -194,70 +188,43 @@ void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &n
         forgetFolders();
         m_run = run;
     }
-    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath))
+    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath, m_leftoverSteps))
         return;
     renameItem(oldPath, newPath);
 }
 
-// A temporary name that a rename left behind, its process killed between the two steps, is
-// never converted itself: that would bury the old name it holds for good. Its item gets that
-// name back and is then converted like any other. The temporary names of another running copy
-// are that run's business, and are left as they are. Only a change of case is taken this way;
-// false for a rename that is not one, or a name that is no temporary name of ours.
-bool NativeFileSystem::Platform::renameLeftover(const QString &oldPath, const QString &newPath)
+// The POSIX steps of a leftover's restore. Names are bytes here: only a name whose text can
+// be encoded is looked at, and its old name decodes to text and encodes back to the same bytes.
+LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
 {
-    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
-    if (target.oldName != target.newName &&
-        !equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
-        return false;
-    if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
-        return false;
-    const std::optional<posix::TwoStepRename::Leftover> leftover =
-        posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
-    if (!leftover)
-        return false;
-    if (posix::mayBeAnotherInstance(leftover->processId))
-        return true;
-    restoreLeftover(target, oldPath, *leftover);
-
-    // The case forms keep the length and map letter by letter, so the end of the new name is
-    // the old name in the case asked for. The items that a run leaves as they are (a file
-    // named renfold.exe, the program itself, the working folder) are never renamed, so no
-    // temporary name holds one of theirs.
-    const QString restoredName = decodeName(leftover->originalName);
-    const QString folder = target.folder.toString();
-    QString convertedPath = folder;
-    convertedPath.append(target.newName.sliced(target.newName.size() - restoredName.size()));
-    try {
-        renameItem(folder + restoredName, convertedPath);
-    } catch (const RuntimeError &failure) {
-        throw RuntimeError(
-            failure.number(),
-            failure.description() +
-                QStringLiteral(". It has its old name back from %1").arg(quotedName(oldPath)));
-    }
-    return true;
+    LeftoverSteps steps;
+    steps.parse = [](const RenameTarget &target) -> std::optional<TemporaryNameParts<QString>> {
+        if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
+            return std::nullopt;
+        const std::optional<posix::TwoStepRename::Leftover> leftover =
+            posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
+        if (!leftover)
+            return std::nullopt;
+        return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
+                                           leftover->mayBeCutShort};
+    };
+    steps.mayBeAnotherInstance = posix::mayBeAnotherInstance;
+    steps.restore = [this](const RenameTarget &target, const QString &restoredPath,
+                           const QString &action) {
+        restoreLeftover(target, restoredPath, action);
+    };
+    steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
+        renameItem(oldPath, newPath);
+    };
+    return steps;
 }
 
-// No-replace, like every rename: where another item has taken the old name meanwhile, the
-// temporary name stays and the clash is reported. An old name that was cut short to fit is not
-// known whole, and no guess is made at the rest.
-void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, const QString &oldPath,
-                                                 const posix::TwoStepRename::Leftover &leftover)
+void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target,
+                                                 const QString &restoredPath, const QString &action)
 {
-    if (leftover.mayBeCutShort) {
-        throw RuntimeError(errors::PathFileAccessError,
-                           QStringLiteral("Cannot give %1 its old name back: the temporary name "
-                                          "may hold only the start of it, so the item keeps "
-                                          "that name")
-                               .arg(quotedName(oldPath)));
-    }
-    const QString restoredPath = target.folder.toString() + decodeName(leftover.originalName);
-    const QString action = QStringLiteral("Cannot give %1 its old name %2 back")
-                               .arg(quotedName(oldPath), quotedName(restoredPath));
     FolderState &state = folderState(target.folder);
     setPath(m_oldPath, state.folder, target.oldName);
-    m_newPath = state.folder + leftover.originalName;
+    setPath(m_newPath, state.folder, QStringView(restoredPath).sliced(target.folder.size()));
     int error = 0;
     if (resolveIn(state, error) != nullptr)
         error = posix::renameNoReplace(m_folderFd, m_oldPath, m_newPath, state.support);

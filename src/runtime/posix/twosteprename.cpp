@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <type_traits>
 #include <utility>
 
 namespace runtime::posix {
@@ -27,26 +26,6 @@ constexpr qsizetype MostCutBack = 3;
 bool isContinuationByte(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-// The decimal number that starts at `at` and ends with `end`: its value, and `at` moved past
-// `end`. Nothing when there is none or it does not fit.
-template <typename Number>
-std::optional<Number> numberBefore(const QByteArray &name, qsizetype &at, char end)
-{
-    const qsizetype dash = name.indexOf(end, at);
-    if (dash <= at)
-        return std::nullopt;
-    bool ok = false;
-    const QByteArrayView digits = QByteArrayView(name).sliced(at, dash - at);
-    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    const Number value =
-        std::is_signed_v<Number> ? Number(digits.toLongLong(&ok)) : Number(digits.toULongLong(&ok));
-    if (!ok)
-        return std::nullopt;
-    at = dash + 1;
-    return value;
 }
 
 // exFAT counts a name's length in UTF-16 code units: one for each character, two for one
@@ -112,28 +91,12 @@ QByteArray TwoStepRename::temporaryName(qint64 processId, quint64 counter,
     return temporaryHead(processId, counter, false) + original;
 }
 
+// The names of earlier versions carry no mark when cut: one that fills the limit to within a
+// character may be. They were never cut to more than NAME_MAX, so a longer name, which a
+// folder that counts UTF-16 units takes, is whole.
 std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const QByteArray &name)
 {
-    if (!name.startsWith(TemporaryPrefix))
-        return std::nullopt;
-    qsizetype at = qsizetype(sizeof TemporaryPrefix - 1);
-    const std::optional<qint64> processId = numberBefore<qint64>(name, at, WholeMark);
-    if (!processId)
-        return std::nullopt;
-    qsizetype wholeAt = at;
-    if (numberBefore<quint64>(name, wholeAt, WholeMark)) {
-        const QByteArray original = name.mid(wholeAt);
-        if (original.isEmpty() || original == "." || original == "..")
-            return std::nullopt;
-        // The names of earlier versions carry no mark when cut: one that fills the limit to
-        // within a character may be. They were never cut to more than NAME_MAX, so a longer
-        // name, which a folder that counts UTF-16 units takes, is whole.
-        return Leftover{*processId, original,
-                        name.size() >= NAME_MAX - MostCutBack && name.size() <= NAME_MAX};
-    }
-    if (!numberBefore<quint64>(name, at, CutMark))
-        return std::nullopt;
-    return Leftover{*processId, name.mid(at), true};
+    return runtime::parseTemporaryName(name, NAME_MAX - MostCutBack, NAME_MAX);
 }
 
 void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
@@ -186,13 +149,8 @@ void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
     const int putBackError = m_step(temporaryPath, oldPath);
     if (putBackError == 0)
         throw systemError(error, ErrorSubject::Item, action());
-    const RuntimeError failure = systemError(error, ErrorSubject::Item, action());
-    throw RuntimeError(
-        failure.number(),
-        failure.description() +
-            QStringLiteral(". It could not get its old name back (%1) and is "
-                           "now named %2")
-                .arg(qt_error_string(putBackError), quotedName(decodeName(temporaryPath))));
+    throw notPutBackError(systemError(error, ErrorSubject::Item, action()),
+                          qt_error_string(putBackError), decodeName(temporaryPath));
 }
 
 } // namespace runtime::posix

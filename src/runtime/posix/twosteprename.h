@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/leftovername.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -49,14 +51,14 @@ public:
              const QString &oldText, const QString &newText, TemporaryNameRoom &room);
 
     // How every temporary name starts.
-    static constexpr char TemporaryPrefix[] = "namesmith-renaming-";
+    static constexpr const auto &TemporaryPrefix = TemporaryNamePrefix;
     // The most bytes a temporary name adds to the old name: the prefix, the two numbers at
     // their longest and their marks.
     static constexpr qsizetype LongestHead =
         qsizetype(sizeof TemporaryPrefix - 1) + 20 + 1 + 20 + 1;
     // What follows the counter: the original name whole, or only its start.
-    static constexpr char WholeMark = '-';
-    static constexpr char CutMark = '+';
+    static constexpr char WholeMark = TemporaryNameWholeMark;
+    static constexpr char CutMark = TemporaryNameCutMark;
 
     // "namesmith-renaming-<process>-<counter>-" and the original name where it fits in
     // nameLimit bytes (NoLimit: always); else "...-<counter>+" and as much of it as fits, cut
@@ -66,14 +68,7 @@ public:
                                     qsizetype nameLimit);
 
     // What a temporary name tells of the rename that made it.
-    struct Leftover
-    {
-        qint64 processId = 0;
-        QByteArray originalName;
-        // The original name may have been longer: it was cut, or it cannot be told from a
-        // name that filled the limit to the brim.
-        bool mayBeCutShort = false;
-    };
+    using Leftover = TemporaryNameParts<QByteArray>;
     // The parts of a name that temporaryName can have made, or nothing for any other name.
     static std::optional<Leftover> parseTemporaryName(const QByteArray &name);
 

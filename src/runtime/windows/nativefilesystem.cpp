@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/nativefilesystem.h"
 
+#include "runtime/leftoverrestore.h"
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/runtimeerror.h"
@@ -142,12 +143,11 @@ public:
 
 private:
     void renameItem(const QString &oldPath, const QString &newPath);
-    bool renameLeftover(const QString &oldPath, const QString &newPath);
-    void restoreLeftover(const RenameTarget &target, const QString &oldPath,
-                         const windows::TwoStepRename::Leftover &leftover);
+    LeftoverSteps leftoverSteps();
     void renameCaseOnly(const RenameTarget &target, const QString &from, const QString &to);
 
     windows::TwoStepRename m_twoStep;
+    LeftoverSteps m_leftoverSteps = leftoverSteps();
     QString m_executableFolder;
     QString m_executableName;
 };
@@ -159,81 +159,34 @@ RuntimeError cannotRename(unsigned long error, const QString &from, const QStrin
     return windows::systemError(error, ErrorSubject::Item, cannotRenameText(from, to));
 }
 
-// A name compare per item: only a name that starts like a temporary name is looked at closer.
-bool mayBeTemporaryName(const QString &path)
-{
-    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
-    return QStringView(path).sliced(nameStart).startsWith(
-        QLatin1String(windows::TwoStepRename::TemporaryPrefix));
-}
-
 } // namespace
 
 void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
 {
-    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath))
+    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath, m_leftoverSteps))
         return;
     renameItem(oldPath, newPath);
 }
 
-// A temporary name that a rename left behind, its process killed between the two steps, is
-// never converted itself: that would bury the old name it holds for good. Its item gets that
-// name back and is then converted like any other. The temporary names of another running copy
-// are that run's business, and are left as they are. Only a change of case is taken this way;
-// false for a rename that is not one, or a name that is no temporary name of ours.
-bool NativeFileSystem::Platform::renameLeftover(const QString &oldPath, const QString &newPath)
+// The Windows steps of a leftover's restore: names are UTF-16 text as they stand.
+LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
 {
-    const RenameTarget target = resolveRenameTarget(oldPath, newPath);
-    if (target.oldName != target.newName &&
-        !equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
-        return false;
-    const std::optional<windows::TwoStepRename::Leftover> leftover =
-        windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
-    if (!leftover)
-        return false;
-    if (windows::mayBeAnotherInstance(leftover->processId))
-        return true;
-    restoreLeftover(target, oldPath, *leftover);
-
-    // The case forms keep the length and map letter by letter, so the end of the new name is
-    // the old name in the case asked for.
-    const QString folder = target.folder.toString();
-    const QString convertedPath =
-        folder +
-        target.newName.sliced(target.newName.size() - leftover->originalName.size()).toString();
-    try {
-        renameItem(folder + leftover->originalName, convertedPath);
-    } catch (const RuntimeError &failure) {
-        throw RuntimeError(
-            failure.number(),
-            failure.description() +
-                QStringLiteral(". It has its old name back from %1").arg(quotedName(oldPath)));
-    }
-    return true;
-}
-
-// Without replacing, like every rename: where another item has taken the old name meanwhile,
-// the temporary name stays and the clash is reported. An old name that was cut short to fit
-// is not known whole, and no guess is made at the rest.
-void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target, const QString &oldPath,
-                                                 const windows::TwoStepRename::Leftover &leftover)
-{
-    if (leftover.mayBeCutShort) {
-        throw RuntimeError(errors::PathFileAccessError,
-                           QStringLiteral("Cannot give %1 its old name back: the temporary name "
-                                          "may hold only the start of it, so the item keeps "
-                                          "that name")
-                               .arg(quotedName(oldPath)));
-    }
-    const QString folder = target.folder.toString();
-    const QString from = folder + target.oldName.toString();
-    const QString restoredPath = folder + leftover.originalName;
-    const unsigned long error = moveNoReplace(from, restoredPath);
-    if (error != 0) {
-        throw windows::systemError(error, ErrorSubject::Item,
-                                   QStringLiteral("Cannot give %1 its old name %2 back")
-                                       .arg(quotedName(oldPath), quotedName(restoredPath)));
-    }
+    LeftoverSteps steps;
+    steps.parse = [](const RenameTarget &target) {
+        return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
+    };
+    steps.mayBeAnotherInstance = windows::mayBeAnotherInstance;
+    steps.restore = [](const RenameTarget &target, const QString &restoredPath,
+                       const QString &action) {
+        const unsigned long error =
+            moveNoReplace(target.folder.toString() + target.oldName.toString(), restoredPath);
+        if (error != 0)
+            throw windows::systemError(error, ErrorSubject::Item, action);
+    };
+    steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
+        renameItem(oldPath, newPath);
+    };
+    return steps;
 }
 
 // Windows looks names up without regard to case, so a rename that changes letter case only

@@ -2,12 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/windows/twosteprename.h"
 
-#include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/windows/errormap.h"
 
 #include <algorithm>
-#include <type_traits>
+#include <limits>
 #include <utility>
 #include <windows.h>
 
@@ -22,28 +21,6 @@ constexpr int TemporaryNameAttempts = 100;
 // A cut goes back at most one code unit, so as not to split a surrogate pair: a cut name is
 // never shorter than the limit less that.
 constexpr qsizetype MostCutBack = 1;
-
-// The decimal number that starts at `at` and ends with `end`: its value, and `at` moved past
-// `end`. Nothing when there is none or it does not fit.
-template <typename Number>
-std::optional<Number> numberBefore(const QString &name, qsizetype &at, char16_t end)
-{
-    const qsizetype dash = name.indexOf(QChar(end), at);
-    if (dash <= at)
-        return std::nullopt;
-    const QStringView digits = QStringView(name).sliced(at, dash - at);
-    for (const QChar c : digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    bool ok = false;
-    const Number value =
-        std::is_signed_v<Number> ? Number(digits.toLongLong(&ok)) : Number(digits.toULongLong(&ok));
-    if (!ok)
-        return std::nullopt;
-    at = dash + 1;
-    return value;
-}
 
 bool isTaken(unsigned long error)
 {
@@ -75,24 +52,11 @@ QString TwoStepRename::temporaryName(qint64 processId, quint64 counter, const QS
     return temporaryHead(processId, counter, false) + original;
 }
 
+// A whole name that fills the limit to within a code unit may have been cut.
 std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const QString &name)
 {
-    if (!name.startsWith(QLatin1String(TemporaryPrefix)))
-        return std::nullopt;
-    qsizetype at = qsizetype(sizeof TemporaryPrefix - 1);
-    const std::optional<qint64> processId = numberBefore<qint64>(name, at, WholeMark);
-    if (!processId)
-        return std::nullopt;
-    qsizetype wholeAt = at;
-    if (numberBefore<quint64>(name, wholeAt, WholeMark)) {
-        const QString original = name.mid(wholeAt);
-        if (original.isEmpty() || original == u"." || original == u"..")
-            return std::nullopt;
-        return Leftover{*processId, original, name.size() >= NameLimit - MostCutBack};
-    }
-    if (!numberBefore<quint64>(name, at, CutMark))
-        return std::nullopt;
-    return Leftover{*processId, name.mid(at), true};
+    return runtime::parseTemporaryName(name, NameLimit - MostCutBack,
+                                       std::numeric_limits<qsizetype>::max());
 }
 
 void TwoStepRename::run(const QString &folder, const QString &oldName, const QString &newName,
@@ -122,12 +86,7 @@ void TwoStepRename::run(const QString &folder, const QString &oldName, const QSt
     const RuntimeError failure = systemError(error, ErrorSubject::Item, action);
     if (putBackError == 0)
         throw failure;
-    throw RuntimeError(
-        failure.number(),
-        failure.description() +
-            QStringLiteral(". It could not get its old name back (%1) and is "
-                           "now named %2")
-                .arg(qt_error_string(int(putBackError)).trimmed(), quotedName(temporaryPath)));
+    throw notPutBackError(failure, qt_error_string(int(putBackError)).trimmed(), temporaryPath);
 }
 
 } // namespace runtime::windows

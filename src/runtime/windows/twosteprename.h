@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/leftovername.h"
+
 #include <QString>
 
 #include <functional>
@@ -32,10 +34,10 @@ public:
              const QString &oldText, const QString &newText);
 
     // How every temporary name starts.
-    static constexpr char TemporaryPrefix[] = "namesmith-renaming-";
+    static constexpr const auto &TemporaryPrefix = TemporaryNamePrefix;
     // What follows the counter: the original name whole, or only its start.
-    static constexpr char16_t WholeMark = u'-';
-    static constexpr char16_t CutMark = u'+';
+    static constexpr char16_t WholeMark = TemporaryNameWholeMark;
+    static constexpr char16_t CutMark = TemporaryNameCutMark;
     // The longest name a Windows file system takes, in UTF-16 code units.
     static constexpr qsizetype NameLimit = 255;
 
@@ -45,14 +47,7 @@ public:
     static QString temporaryName(qint64 processId, quint64 counter, const QString &original);
 
     // What a temporary name tells of the rename that made it.
-    struct Leftover
-    {
-        qint64 processId = 0;
-        QString originalName;
-        // The original name may have been longer: it was cut, or it cannot be told from a
-        // name that filled the limit to the brim.
-        bool mayBeCutShort = false;
-    };
+    using Leftover = TemporaryNameParts<QString>;
     // The parts of a name that temporaryName can have made, or nothing for any other name.
     static std::optional<Leftover> parseTemporaryName(const QString &name);
 

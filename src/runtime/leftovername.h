@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "runtime/runtimeerror.h"
+
+#include <QByteArray>
+#include <QLatin1String>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace runtime {
+
+// The temporary names of a two-step rename, as every platform spells them:
+// "namesmith-renaming-<process>-<counter>" and then the whole-mark and the old name, or the
+// cut-mark and as much of it as fits.
+inline constexpr char TemporaryNamePrefix[] = "namesmith-renaming-";
+inline constexpr char TemporaryNameWholeMark = '-';
+inline constexpr char TemporaryNameCutMark = '+';
+
+// A name compare per item: only a name that starts like a temporary name is looked at closer.
+inline bool mayBeTemporaryName(const QString &path)
+{
+    const qsizetype nameStart = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return QStringView(path).sliced(nameStart).startsWith(QLatin1String(TemporaryNamePrefix));
+}
+
+// What a temporary name tells of the rename that made it, in the platform's own name type.
+template <typename Name> struct TemporaryNameParts
+{
+    qint64 processId = 0;
+    Name originalName;
+    // The original name may have been longer: it was cut, or it cannot be told from a name
+    // that filled the limit to the brim.
+    bool mayBeCutShort = false;
+};
+
+// The parts of a name that a temporary name can hold, or nothing for any other name. A name
+// with the whole-mark whose length is within [cutFrom, cutTo] may still have been cut: the
+// platform knows which lengths fill its limit.
+std::optional<TemporaryNameParts<QByteArray>>
+parseTemporaryName(const QByteArray &name, qsizetype cutFrom, qsizetype cutTo);
+std::optional<TemporaryNameParts<QString>> parseTemporaryName(const QString &name,
+                                                              qsizetype cutFrom, qsizetype cutTo);
+
+// The failure of a two-step rename's second step, where putting the item back under its old
+// name failed too (for reason): the item is left under temporaryPath, and the error says so.
+RuntimeError notPutBackError(const RuntimeError &failure, const QString &reason,
+                             const QString &temporaryPath);
+
+} // namespace runtime
