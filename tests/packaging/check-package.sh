@@ -16,24 +16,8 @@ outer_config=$8 outer_sanitized=$9
 release=$work/release
 out=$work/out
 root=$work/root
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-
-step() { echo "== $*"; }
-
-# Runs a command with its output kept back, and shows that output only when it fails.
-quiet() {
-    local log=$work/last-command.log
-    "$@" >"$log" 2>&1 || {
-        cat "$log" >&2
-        echo "FAIL: $*" >&2
-        exit 1
-    }
-}
+# shellcheck source=checksteps.sh
+source "$here/checksteps.sh"
 
 step "configure and build the Release tree"
 mkdir -p "$work"
@@ -170,8 +154,4 @@ grep -qE '^[A-Z_]+ ICON ".*/namesmith\.ico"$' "$rc" || fail "the resource script
 llvm-rc -I "$here/winsdk" -FO "$work/namesmith.res" -- "$rc" ||
     fail "llvm-rc cannot compile the resource script"
 
-if [ $failures -ne 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "all package checks passed"
+finish "all package checks passed"

@@ -13,20 +13,8 @@
 set -euo pipefail
 
 build=$1 work=$2 version=$3 cpack=$4 wine=$5 icon=$6
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-step() { echo "== $*"; }
-quiet() {
-    local log=$work/last-command.log
-    "$@" >"$log" 2>&1 || {
-        cat "$log" >&2
-        echo "FAIL: $*" >&2
-        exit 1
-    }
-}
+# shellcheck source=checksteps.sh
+source "$(dirname "$0")/checksteps.sh"
 
 rm -rf "$work" && mkdir -p "$work"
 # The Start-menu entry would otherwise also become a menu entry of the Linux desktop.
@@ -176,8 +164,4 @@ snapshot >"$work/after.txt"
 LC_ALL=C comm -13 "$work/before.txt" "$work/after.txt" >"$work/left-behind.txt"
 [ ! -s "$work/left-behind.txt" ] || fail "the uninstall left behind: $(cat "$work/left-behind.txt")"
 
-if [ "$failures" -gt 0 ]; then
-    echo "$failures check(s) failed" >&2
-    exit 1
-fi
-echo "installer checks passed"
+finish "installer checks passed"

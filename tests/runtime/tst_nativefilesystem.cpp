@@ -216,24 +216,40 @@ std::unique_ptr<TempFolder> TestNativeFileSystem::folderIn(Place place)
     return folder->isValid() ? std::move(folder) : nullptr;
 }
 
-void TestNativeFileSystem::renames_data()
+namespace {
+
+// One row of the rename tables: items made, renames asked for, items found afterwards; only
+// names the places ("temp", "exfat" or "" for both) it runs in.
+struct RenameCase
+{
+    const char *name;
+    const char *only;
+    QByteArrayList setup;
+    RenameCalls calls;
+    QByteArrayList after;
+};
+
+void addRenameRows(const QList<RenameCase> &cases)
 {
     QTest::addColumn<Place>("place");
     QTest::addColumn<QByteArrayList>("setup");
     QTest::addColumn<RenameCalls>("calls");
     QTest::addColumn<QByteArrayList>("after");
+    for (const RenameCase &c : cases) {
+        for (const Place place : placesFor(c.only)) {
+            QTest::addRow("%s: %s", placeName(place), c.name)
+                << place << c.setup << c.calls << c.after;
+        }
+    }
+}
 
-    struct Case
-    {
-        const char *name;
-        const char *only; // "temp", "exfat" or "" for both
-        QByteArrayList setup;
-        RenameCalls calls;
-        QByteArrayList after;
-    };
+} // namespace
+
+void TestNativeFileSystem::renames_data()
+{
     const QByteArray longTurned = TurnedA.repeated(127);
     const QByteArray longTurnedCap = TurnedCapA.repeated(127);
-    const QList<Case> cases = {
+    const QList<RenameCase> cases = {
         {"case-only rename of a file",
          "",
          {"f:ReadMe.TXT=contents"},
@@ -427,12 +443,7 @@ void TestNativeFileSystem::renames_data()
           call("other", "a", errors::FileAlreadyExists)},
          {"f:a=a", "f:other=o"}},
     };
-    for (const Case &c : cases) {
-        for (const Place place : placesFor(c.only)) {
-            QTest::addRow("%s: %s", placeName(place), c.name)
-                << place << c.setup << c.calls << c.after;
-        }
-    }
+    addRenameRows(cases);
 }
 
 void TestNativeFileSystem::renames()
@@ -744,22 +755,9 @@ void TestNativeFileSystem::caseKnowledgeOfAPathIsCheckedAgainBeforeAClash()
 // long as a name may be.
 void TestNativeFileSystem::leftoverTemporaryNames_data()
 {
-    QTest::addColumn<Place>("place");
-    QTest::addColumn<QByteArrayList>("setup");
-    QTest::addColumn<RenameCalls>("calls");
-    QTest::addColumn<QByteArrayList>("after");
-
-    struct Case
-    {
-        const char *name;
-        const char *only;
-        QByteArrayList setup;
-        RenameCalls calls;
-        QByteArrayList after;
-    };
     const QByteArray gone = "namesmith-renaming-<gone>-0-";
     const QByteArray goneUpper = "NAMESMITH-RENAMING-<gone>-0-";
-    const QList<Case> cases = {
+    const QList<RenameCase> cases = {
         {"lowered: old name back, then lowered",
          "",
          {"f:" + gone + "IMG_0029.JPG=29", "f:IMG_0030.JPG=30"},
@@ -824,12 +822,7 @@ void TestNativeFileSystem::leftoverTemporaryNames_data()
          {call(gone + "Notes.txt", gone + "notes.txt", errors::FileAlreadyExists)},
          {"f:NOTES.TXT=other", "f:" + gone + "Notes.txt=left"}},
     };
-    for (const Case &c : cases) {
-        for (const Place place : placesFor(c.only)) {
-            QTest::addRow("%s: %s", placeName(place), c.name)
-                << place << c.setup << c.calls << c.after;
-        }
-    }
+    addRenameRows(cases);
 }
 
 namespace {
