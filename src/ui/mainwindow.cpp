@@ -12,7 +12,7 @@
 #include "ui/clientarea.h"
 #include "ui/defaulterrorreport.h"
 #include "ui/pixelperfecticonengine.h"
-#include "ui/runsession.h"
+#include "ui/run/runsession.h"
 #include "ui/twips.h"
 
 #include <QCloseEvent>

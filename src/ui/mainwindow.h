@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/optionwidgets.h"
-#include "ui/runprogress.h"
+#include "ui/run/runprogress.h"
 
 #include <QMainWindow>
 

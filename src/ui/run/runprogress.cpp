@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/runprogress.h"
+#include "ui/run/runprogress.h"
 
-#include "ui/inputhold.h"
+#include "ui/run/inputhold.h"
 
 #include <QElapsedTimer>
 #include <QProgressBar>
@@ -92,7 +92,7 @@ void RunProgress::tick()
     }
     // Paints the windows and answers the window system. Input made meanwhile reaches the
     // hold now, while the windows still show what it was aimed at.
-    m_hold.takeWaitingInput();
+    m_hold.processEventsHoldingInput();
 }
 
 void RunProgress::showCount()

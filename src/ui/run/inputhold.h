@@ -20,10 +20,10 @@ namespace ui {
 // and hands it to the event loop, in the order it came, once the run has ended.
 //
 // The run keeps its windows painted by letting the event loop run now and then, through
-// takeWaitingInput(). While a hold exists, an application-wide event filter stops every input
-// event, shortcut and close request addressed to one of the held windows or their controls and
-// keeps it; handlers that something else still reaches (a queued click(), an animated click)
-// are kept with defer().
+// processEventsHoldingInput(); README.md beside this file sets out the rules. While a hold
+// exists, an application-wide event filter stops every input event, shortcut and close request
+// addressed to one of the held windows or their controls and keeps it; handlers that something
+// else still reaches (a queued click(), an animated click) are kept with defer().
 //
 // Pointer input is tied, as it arrives, to what it points at on the screen at that moment: the
 // widget under the pointer, and in a list the entry there by its full path (PointerTarget).
@@ -48,13 +48,15 @@ public:
     // dropped if window has closed by then.
     void defer(QWidget *window, std::function<void()> call);
 
-    // Paints the windows and lets input that waits in the window system's queue reach the hold
-    // now, to be tied to what the windows show at this moment. The run calls it while its
+    // Runs the event loop once: paints the windows and lets input that waits in the window
+    // system's queue reach the hold now, to be tied to what the windows show at this moment.
+    // Whatever else is queued runs here too (posted calls, timers), in the middle of the run's
+    // step: the caller must be in a state where that is safe. The run calls it while its
     // windows still show what the user pointed at: at each update of its progress, before a
     // modal message box (whose event loop would take that input and, the other windows being
     // blocked by it, throw it away), before the lists are re-read, and before the progress
     // indication goes.
-    void takeWaitingInput();
+    void processEventsHoldingInput();
 
     // Stops holding and queues everything held, in order. Input for a window that is no
     // longer shown when its turn comes is dropped, as the window system drops it.

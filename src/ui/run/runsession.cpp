@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/runsession.h"
+#include "ui/run/runsession.h"
 
 #include "controls/checkbox.h"
 #include "controls/filelistview.h"
@@ -10,8 +10,8 @@
 #include "runtime/messageservice.h"
 #include "runtime/runtimeerror.h"
 #include "ui/optionwidgets.h"
-#include "ui/progresscontrols.h"
-#include "ui/progressfilesystem.h"
+#include "ui/run/progresscontrols.h"
+#include "ui/run/progressfilesystem.h"
 
 #include <QSignalBlocker>
 
@@ -41,7 +41,7 @@ bool RunSession::run(runtime::FileSystem &files)
     convert::runSetCase(countedFiles, countedControls);
     // What came in since the last look, while the progress indication still covers what it
     // covers.
-    m_hold.takeWaitingInput();
+    m_hold.processEventsHoldingInput();
     m_progress.finish();
     if (!m_closeAfterRun)
         m_hold.release();
@@ -157,13 +157,13 @@ QString RunSession::folderListEntry(qint16 index)
 // A click on a list entry made during the run is tied to the entry before the list changes.
 void RunSession::refreshFolderList()
 {
-    m_hold.takeWaitingInput();
+    m_hold.processEventsHoldingInput();
     m_window.folderList.refresh();
 }
 
 void RunSession::refreshFileList()
 {
-    m_hold.takeWaitingInput();
+    m_hold.processEventsHoldingInput();
     m_window.fileList.refresh();
 }
 
@@ -175,7 +175,7 @@ void RunSession::closeMainWindow()
 
 void RunSession::showMessage(const QString &prompt, int buttons, const QString &title)
 {
-    m_hold.takeWaitingInput();
+    m_hold.processEventsHoldingInput();
     m_window.messages.showMessage(prompt, buttons, title);
 }
 

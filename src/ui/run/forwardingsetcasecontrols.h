@@ -6,15 +6,15 @@
 
 namespace ui {
 
-class RunProgress;
-
-// The window as one Set Case run sees it, passed through unchanged, with the subfolder count
-// and each folder list entry the run reads counted as folders to do and reached: the folders'
-// side of what ProgressFileSystem does for the files.
-class ProgressControls : public convert::SetCaseControls
+// Passes every member to other controls unchanged: the base of the decorators that watch what
+// a run reads of the window and override only what they watch, as runtime::ForwardingFileSystem
+// is for the file operations.
+class ForwardingSetCaseControls : public convert::SetCaseControls
 {
 public:
-    ProgressControls(convert::SetCaseControls &controls, RunProgress &progress);
+    explicit ForwardingSetCaseControls(convert::SetCaseControls &controls) : m_controls(controls)
+    {
+    }
 
     qint16 filesCheckState() override;
     qint16 foldersCheckState() override;
@@ -29,9 +29,8 @@ public:
     void closeMainWindow() override;
     void showMessage(const QString &prompt, int buttons, const QString &title) override;
 
-private:
+protected:
     convert::SetCaseControls &m_controls;
-    RunProgress &m_progress;
 };
 
 } // namespace ui

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/pointertarget.h"
+#include "ui/run/pointertarget.h"
 
 #include "controls/entrypathrole.h"
 

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/progressfilesystem.h"
+#include "ui/run/progressfilesystem.h"
 
-#include "ui/runprogress.h"
+#include "ui/run/runprogress.h"
 
 namespace ui {
 

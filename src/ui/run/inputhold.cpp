@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/inputhold.h"
+#include "ui/run/inputhold.h"
 
-#include "ui/pointertarget.h"
+#include "ui/run/pointertarget.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -116,7 +116,7 @@ void InputHold::defer(QWidget *window, std::function<void()> call)
     m_held.push_back({window, window, std::move(call)});
 }
 
-void InputHold::takeWaitingInput()
+void InputHold::processEventsHoldingInput()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

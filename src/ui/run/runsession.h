@@ -3,8 +3,8 @@
 #pragma once
 
 #include "convert/setcasecontrols.h"
-#include "ui/inputhold.h"
-#include "ui/runprogress.h"
+#include "ui/run/inputhold.h"
+#include "ui/run/runprogress.h"
 
 #include <QHash>
 #include <QObject>
