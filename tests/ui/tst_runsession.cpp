@@ -208,10 +208,64 @@ void pointDuringRun(const PointerClick &click, QWidget *window)
     }
 }
 
-// Lets everything held during a run have its turn, animated clicks included.
-void letHeldInputPlayOut()
+// Input as the window system delivers it, each piece at once and so in the order given: keys
+// to the window, a click on a control by its position in the window, the close box.
+struct WindowInput
 {
-    QTest::qWait(300);
+    enum class Kind
+    {
+        Keys,
+        ClickOn,
+        CloseBox,
+    };
+
+    Kind kind;
+    QKeyCombination keys;
+    const char *control;
+};
+
+WindowInput keys(QKeyCombination combination)
+{
+    return {WindowInput::Kind::Keys, combination, nullptr};
+}
+
+WindowInput clickOn(const char *control)
+{
+    return {WindowInput::Kind::ClickOn, {}, control};
+}
+
+WindowInput closeBox()
+{
+    return {WindowInput::Kind::CloseBox, {}, nullptr};
+}
+
+void deliver(const WindowInput &input, QWidget *window)
+{
+    switch (input.kind) {
+    case WindowInput::Kind::Keys:
+        QTest::keyClick(window->windowHandle(), input.keys.key(), input.keys.keyboardModifiers());
+        return;
+    case WindowInput::Kind::ClickOn: {
+        auto *target = control<QWidget>(window, input.control);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          target->mapTo(window, QPoint(8, target->height() / 2)));
+        return;
+    }
+    case WindowInput::Kind::CloseBox:
+        closeByWindowSystem(window);
+        return;
+    }
+}
+
+// Lets everything held during a run have its turn: it is queued when the run ends, each piece
+// to be done to its end in its turn, so a call queued after the run comes after all of it.
+[[nodiscard]] bool letHeldInputPlayOut()
+{
+    bool reached = false;
+    QObject probe;
+    QMetaObject::invokeMethod(
+        &probe, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return QTest::qWaitFor([&reached] { return reached; });
 }
 
 } // namespace
@@ -219,6 +273,7 @@ void letHeldInputPlayOut()
 Q_DECLARE_METATYPE(RunAction)
 Q_DECLARE_METATYPE(RunActionEffect)
 Q_DECLARE_METATYPE(PointerClick)
+Q_DECLARE_METATYPE(WindowInput)
 
 class TestRunSession : public MainWindowTest
 {
@@ -234,6 +289,8 @@ private slots:
     void pointerInputDuringRunActsOnWhatItPointedAt();
     void keysDuringRunGoWhereTheFocusGoes_data();
     void keysDuringRunGoWhereTheFocusGoes();
+    void nothingAfterACloseRequestActs_data();
+    void nothingAfterACloseRequestActs();
     void progressShowsOnlyOnLongRunsAndCountsEveryItem_data();
     void progressShowsOnlyOnLongRunsAndCountsEveryItem();
     void failedStepsShowOneMessageEachInOrderBesideTheProgress();
@@ -422,7 +479,7 @@ void TestRunSession::pointerInputDuringRunActsOnWhatItPointedAt_data()
         << true << false << 10
         << QList<PointerClick>{indicationOver("lowerCaseOption"), indicationOver("setCaseButton")}
         << "." << 1 << true << false;
-    QTest::newRow("a click on the indication over Exit, then About: Exit closed the window")
+    QTest::newRow("a click on the indication over Exit, then About: the window stays, About opens")
         << false << false << 10 << QList<PointerClick>{indicationOver("exitButton"), aboutItem()}
         << "." << 1 << false << true;
     QTest::newRow("a folder row, replayed after the re-read had re-scrolled, opened another")
@@ -483,7 +540,7 @@ void TestRunSession::pointerInputDuringRunActsOnWhatItPointedAt()
     };
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QVERIFY(m_counting->renamed.size() >= 64);
-    letHeldInputPlayOut();
+    QVERIFY(letHeldInputPlayOut());
 
     QVERIFY2(window && window->isVisible(), "the main window is still open");
     QCOMPARE(folderList->path(), QDir::cleanPath(m_work + "/" + openFolder));
@@ -528,7 +585,7 @@ void TestRunSession::keysDuringRunGoWhereTheFocusGoes()
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_counting->renamed.size(), 64);
     QVERIFY2(window && window->isVisible(), "nothing took effect during the run");
-    letHeldInputPlayOut();
+    QVERIFY(letHeldInputPlayOut());
 
     if (effect == RunActionEffect::Closed) {
         QVERIFY(!mainWindow);
@@ -541,6 +598,75 @@ void TestRunSession::keysDuringRunGoWhereTheFocusGoes()
         QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("folderList"));
         QCOMPARE(control<FolderListView>(mainWindow, "folderList")->path(), m_work);
     }
+}
+
+void TestRunSession::nothingAfterACloseRequestActs_data()
+{
+    QTest::addColumn<QList<WindowInput>>("inputs"); // during the run, in this order
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QString>("storedFiles");
+    QTest::addColumn<QString>("storedFolders");
+    const WindowInput altX = keys(Qt::AltModifier | Qt::Key_X);
+    const WindowInput space = keys(QKeyCombination(Qt::Key_Space));
+    QTest::newRow("Alt+X, then Space: no second run") << QList<WindowInput>{altX, space} << 1 << "1"
+                                                      << "1";
+    QTest::newRow("Alt+X, then a click on Files: Files=1 is saved")
+        << QList<WindowInput>{altX, clickOn("filesCheck")} << 1 << "1"
+        << "1";
+    const WindowInput tab = keys(QKeyCombination(Qt::Key_Tab));
+    QTest::newRow("Alt+X, then Tab, Tab and Space: Files=1 is saved")
+        << QList<WindowInput>{altX, tab, tab, space} << 1 << "1"
+        << "1";
+    QTest::newRow("the close box, then Space: no second run")
+        << QList<WindowInput>{closeBox(), space} << 1 << "1"
+        << "1";
+    QTest::newRow("the close box, then a click on Folders: Folders=1 is saved")
+        << QList<WindowInput>{closeBox(), clickOn("foldersCheck")} << 1 << "1"
+        << "1";
+    // What came before the close request acts, in its turn.
+    QTest::newRow("a click on Files, then Alt+X: Files=0 is saved")
+        << QList<WindowInput>{clickOn("filesCheck"), altX} << 1 << "0"
+        << "1";
+    QTest::newRow("Space, then Alt+X: a second run, then the close")
+        << QList<WindowInput>{space, altX} << 2 << "1"
+        << "1";
+    QTest::newRow("a click on Folders, Alt+X, a click on Files: Folders=0, Files=1")
+        << QList<WindowInput>{clickOn("foldersCheck"), altX, clickOn("filesCheck")} << 1 << "1"
+        << "0";
+}
+
+// Once the user has asked the window to close, it is closing: what the user did after that,
+// during the same run, is replayed no more. What came before the request acts in its turn.
+void TestRunSession::nothingAfterACloseRequestActs()
+{
+    QFETCH(QList<WindowInput>, inputs);
+    QFETCH(int, runs);
+    QFETCH(QString, storedFiles);
+    QFETCH(QString, storedFolders);
+    makeFiles(m_work, 60, "Item %1.TXT");
+    open();
+    QPointer<ui::MainWindow> window = mainWindow;
+    mainWindow->setProgressClock(steppingClock(100));
+    m_counting->onRename = [&](qsizetype renames) {
+        if (renames != 10 || m_counting->enumerations != 1)
+            return;
+        QVERIFY(progressIndicator(window)->isVisible());
+        for (const WindowInput &input : inputs)
+            deliver(input, window);
+    };
+    QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
+    QCOMPARE(m_counting->renamed.size(), 64);
+
+    QTRY_VERIFY2(!mainWindow, "the window closed after the run");
+    QVERIFY(!anyWindowShown());
+    letReleasedWindowsGo();
+    QVERIFY(!window);
+    QCOMPARE(m_counting->enumerations, runs);
+    QCOMPARE(m_counting->renamed.size(), 64 * runs);
+    QCOMPARE(storedText("Files"), storedFiles);
+    QCOMPARE(storedText("Folders"), storedFolders);
+    QCOMPARE(storedText("Results"), QStringLiteral("0"));
+    QVERIFY(m_messages.messages.empty());
 }
 
 void TestRunSession::progressShowsOnlyOnLongRunsAndCountsEveryItem_data()

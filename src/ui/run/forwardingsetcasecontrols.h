@@ -12,9 +12,7 @@ namespace ui {
 class ForwardingSetCaseControls : public convert::SetCaseControls
 {
 public:
-    explicit ForwardingSetCaseControls(convert::SetCaseControls &controls) : m_controls(controls)
-    {
-    }
+    explicit ForwardingSetCaseControls(convert::SetCaseControls &controls) : m_controls(controls) {}
 
     qint16 filesCheckState() override;
     qint16 foldersCheckState() override;

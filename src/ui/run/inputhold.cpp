@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/run/inputhold.h"
 
+#include "ui/run/immediateshortcuts.h"
 #include "ui/run/pointertarget.h"
 
 #include <QCoreApplication>
@@ -127,12 +128,16 @@ void InputHold::release()
     for (Held &held : m_held) {
         if (!held.receiver)
             continue;
-        // The receiver is the context: a held event whose receiver has gone goes with it.
+        // The receiver is the context: a held event whose receiver has gone goes with it. Each
+        // is done to its end in its turn, a shortcut's click included, so that once a close
+        // request has closed its window, nothing held after it reaches that window.
         QMetaObject::invokeMethod(
             held.receiver,
             [window = held.window, replay = std::move(held.replay)] {
-                if (window && window->isVisible())
-                    replay();
+                if (!window || !window->isVisible())
+                    return;
+                const ImmediateShortcuts inItsTurn(window);
+                replay();
             },
             Qt::QueuedConnection);
     }

@@ -58,8 +58,10 @@ public:
     // indication goes.
     void processEventsHoldingInput();
 
-    // Stops holding and queues everything held, in order. Input for a window that is no
-    // longer shown when its turn comes is dropped, as the window system drops it.
+    // Stops holding and queues everything held, in order, each to be done to its end in its
+    // turn (a button's access key clicks it at once). Input for a window that is no longer
+    // shown when its turn comes is dropped, as the window system drops it: nothing that came
+    // after a close request acts once the request has closed the window.
     void release();
 
 protected:
