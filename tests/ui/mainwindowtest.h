@@ -37,16 +37,28 @@
 #include <QWindow>
 
 #include <memory>
+#include <type_traits>
 
 // What the suites of the main window share: helpers, and the fixture that starts
 // the program on a folder and a settings store of the test's own.
 
+// The window's control of that name. A window without it fails the test that asked, and the
+// test goes on with a hidden stand-in of the same type that goes with the window, so that it
+// ends as a failure of its own and the suite's other tests still run.
 template <typename Control> Control *control(QWidget *window, const char *name)
 {
-    auto *found = window->findChild<Control *>(QLatin1String(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return found;
+    if (auto *found = window->findChild<Control *>(QLatin1String(name)))
+        return found;
+    QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QLatin1String(name))), __FILE__,
+                 __LINE__);
+    Control *standIn = nullptr;
+    if constexpr (std::is_constructible_v<Control, QString, QWidget *>)
+        standIn = new Control(QString(), window);
+    else
+        standIn = new Control(window);
+    standIn->setObjectName(QLatin1String(name));
+    standIn->hide();
+    return standIn;
 }
 
 inline QStringList namesOnDisk(const QString &folder)

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The About window, and what both windows tell assistive tools.
+// The About window: its texts, its layout, what it tells assistive tools, and how it comes
+// and goes beside the main window.
 
 #include "mainwindowtest.h"
 
@@ -36,7 +37,6 @@ class TestAboutWindow : public MainWindowTest
 private slots:
     void everyControlHasItsAccessibleName_data();
     void everyControlHasItsAccessibleName();
-    void listsDescribeTheFolderTheyList();
     void aboutTwiceShowsOneWindow();
     void aboutIsReachableByKeyboard();
     void aboutWindowTexts();
@@ -48,64 +48,29 @@ private slots:
 
 void TestAboutWindow::everyControlHasItsAccessibleName_data()
 {
-    QTest::addColumn<bool>("about");
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("name");
-    const std::pair<const char *, const char *> main[] = {
-        {"folderList", "Folder list"},
-        {"fileList", "File list"},
-        {"filesCheck", "Files"},
-        {"foldersCheck", "Folders"},
-        {"autoCloseCheck", "Auto Close"},
-        {"lowerCaseOption", "Lower Case"},
-        {"upperCaseOption", "Upper Case"},
-        {"setCaseButton", "Set Case"},
-        {"exitButton", "Exit"},
-        {"progressBar", "Set Case progress"},
-    };
-    for (const auto &[control, name] : main)
-        QTest::addRow("main %s", control) << false << control << name;
-    QTest::newRow("about product label") << true << "productLabel"
-                                         << "Namesmith";
-    QTest::newRow("about version label") << true << "versionLabel"
-                                         << "Version " + versionText();
-    QTest::newRow("about usage label") << true << "usageLabel" << ui::aboutUsageText();
-    QTest::newRow("about OK button") << true << "okButton"
-                                     << "OK";
+    QTest::newRow("product label") << "productLabel"
+                                   << "Namesmith";
+    QTest::newRow("version label") << "versionLabel"
+                                   << "Version " + versionText();
+    QTest::newRow("usage label") << "usageLabel" << ui::aboutUsageText();
+    QTest::newRow("OK button") << "okButton"
+                               << "OK";
 }
 
 // What a screen reader is told, read through the accessibility interface Qt gives it.
 void TestAboutWindow::everyControlHasItsAccessibleName()
 {
-    QFETCH(bool, about);
     QFETCH(QString, control);
     QFETCH(QString, name);
     open();
-    if (about)
-        showAbout();
-    QWidget *window = about ? static_cast<QWidget *>(aboutWindow) : mainWindow;
-    QCOMPARE(accessibleName(::control<QWidget>(window, qPrintable(control))), name);
-    QCOMPARE(accessibleName(window),
-             about ? QStringLiteral("About Namesmith") : QStringLiteral("    Namesmith"));
+    showAbout();
+    QCOMPARE(accessibleName(::control<QWidget>(aboutWindow, qPrintable(control))), name);
+    QCOMPARE(accessibleName(aboutWindow), QStringLiteral("About Namesmith"));
     // No control is left out of the table.
-    const QWidget *parent = about ? window : mainWindow->centralWidget();
-    for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    for (QWidget *child : aboutWindow->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QVERIFY2(!accessibleName(child).trimmed().isEmpty(), qPrintable(child->objectName()));
-}
-
-void TestAboutWindow::listsDescribeTheFolderTheyList()
-{
-    open();
-    auto *folderList = control<FolderListView>(mainWindow, "folderList");
-    auto *fileList = control<FileListView>(mainWindow, "fileList");
-    const auto description = [](QWidget *widget) {
-        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
-    };
-    QVERIFY(description(folderList).contains(QDir::toNativeSeparators(m_work)));
-    QCOMPARE(description(fileList), "Files in " + QDir::toNativeSeparators(m_work));
-    clickRow(folderList, int(shownNames(folderList).indexOf("Sub")));
-    QVERIFY(description(folderList).contains(QDir::toNativeSeparators(m_work + "/Sub")));
-    QCOMPARE(description(fileList), "Files in " + QDir::toNativeSeparators(m_work + "/Sub"));
 }
 
 void TestAboutWindow::aboutTwiceShowsOneWindow()

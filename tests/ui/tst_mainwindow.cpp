@@ -56,6 +56,10 @@ private slots:
     void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges();
     void windowsGoNoSmallerThanTheirDesign();
     void menuBarHoldsOnlyAbout();
+    void everyControlHasItsAccessibleName_data();
+    void everyControlHasItsAccessibleName();
+    void listsDescribeTheFolderTheyList();
+    void aMissingControlFailsItsTestAlone();
     void focusOnSetCaseAndTabOrder();
     void storedOptionsAreRestoredAtLoad_data();
     void storedOptionsAreRestoredAtLoad();
@@ -231,6 +235,66 @@ void TestMainWindow::windowsGoNoSmallerThanTheirDesign()
     aboutWindow->resize(10, 10);
     QCOMPARE(aboutWindow->size(), about);
     QVERIFY(aboutWindow->minimumWidth() >= 299 && aboutWindow->minimumHeight() >= 311);
+}
+
+void TestMainWindow::everyControlHasItsAccessibleName_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    const std::pair<const char *, const char *> named[] = {
+        {"folderList", "Folder list"},
+        {"fileList", "File list"},
+        {"filesCheck", "Files"},
+        {"foldersCheck", "Folders"},
+        {"autoCloseCheck", "Auto Close"},
+        {"lowerCaseOption", "Lower Case"},
+        {"upperCaseOption", "Upper Case"},
+        {"setCaseButton", "Set Case"},
+        {"exitButton", "Exit"},
+        {"progressBar", "Set Case progress"},
+    };
+    for (const auto &[control, name] : named)
+        QTest::newRow(control) << control << name;
+}
+
+// What a screen reader is told, read through the accessibility interface Qt gives it.
+void TestMainWindow::everyControlHasItsAccessibleName()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    open();
+    QCOMPARE(accessibleName(::control<QWidget>(mainWindow, qPrintable(control))), name);
+    QCOMPARE(accessibleName(mainWindow), QStringLiteral("    Namesmith"));
+    // No control is left out of the table.
+    const QWidget *client = mainWindow->centralWidget();
+    for (QWidget *child : client->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QVERIFY2(!accessibleName(child).trimmed().isEmpty(), qPrintable(child->objectName()));
+}
+
+void TestMainWindow::listsDescribeTheFolderTheyList()
+{
+    open();
+    auto *folderList = control<FolderListView>(mainWindow, "folderList");
+    auto *fileList = control<FileListView>(mainWindow, "fileList");
+    const auto description = [](QWidget *widget) {
+        return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
+    };
+    QVERIFY(description(folderList).contains(QDir::toNativeSeparators(m_work)));
+    QCOMPARE(description(fileList), "Files in " + QDir::toNativeSeparators(m_work));
+    clickRow(folderList, int(shownNames(folderList).indexOf("Sub")));
+    QVERIFY(description(folderList).contains(QDir::toNativeSeparators(m_work + "/Sub")));
+    QCOMPARE(description(fileList), "Files in " + QDir::toNativeSeparators(m_work + "/Sub"));
+}
+
+// A suite's lookup of a control the window lacks fails that test alone.
+void TestMainWindow::aMissingControlFailsItsTestAlone()
+{
+    open();
+    QEXPECT_FAIL("", "the window has no control of that name", Continue);
+    auto *missing = control<CheckBox>(mainWindow, "noSuchCheck");
+    QVERIFY(missing);
+    QVERIFY(!missing->isVisible());
+    QCOMPARE(control<CheckBox>(mainWindow, "noSuchCheck"), missing);
 }
 
 void TestMainWindow::menuBarHoldsOnlyAbout()

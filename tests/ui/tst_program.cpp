@@ -5,6 +5,7 @@
 // test's making, acts as the user would, and ends as the program ends. The message boxes are
 // printed to the standard output instead of shown, so the parent reads what the user saw.
 
+#include "runtime/forwardingfilesystem.h"
 #include "runtime/messageservice.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/qsettingsstore.h"
@@ -25,6 +26,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -53,6 +56,31 @@ enum class Scenario
     FolderGone,
     WorkingDirectoryGone,
     SaveFails,
+    // The run meets a failure that is no runtime error: a fault of the program, or no memory.
+    ProgramFault,
+    NoMemory,
+};
+
+// The file system of the run, failing as the scenario says once the run asks for a name.
+class FaultyFileSystem : public runtime::ForwardingFileSystem
+{
+public:
+    FaultyFileSystem(runtime::FileSystem &files, Scenario scenario)
+        : ForwardingFileSystem(files), m_scenario(scenario)
+    {
+    }
+
+    QString findFirstEntry(const QString &pattern, int attributes) override
+    {
+        if (m_scenario == Scenario::ProgramFault)
+            throw std::logic_error("planted fault");
+        if (m_scenario == Scenario::NoMemory)
+            throw std::bad_alloc();
+        return m_files.findFirstEntry(pattern, attributes);
+    }
+
+private:
+    Scenario m_scenario;
 };
 
 // What the user does once the main window is up.
@@ -64,6 +92,8 @@ void act(Scenario scenario, const QString &work)
         clickButton("exitButton");
         return;
     case Scenario::AutoClose:
+    case Scenario::ProgramFault:
+    case Scenario::NoMemory:
         clickButton("setCaseButton");
         return;
     case Scenario::WorkingDirectoryGone:
@@ -87,7 +117,8 @@ int runChild(int argc, char *argv[])
     const QString work = QString::fromLocal8Bit(argv[3]);
     if (!QDir::setCurrent(work))
         return 99;
-    runtime::NativeFileSystem files;
+    runtime::NativeFileSystem native;
+    FaultyFileSystem files(native, scenario);
     runtime::QSettingsStore settings(QString::fromLocal8Bit(argv[4]));
     PrintingMessages messages;
     if (scenario == Scenario::WorkingDirectoryGone)
@@ -147,6 +178,19 @@ void TestProgram::endsWithTheStatusAndMessagesOfEachScenario_data()
         << Scenario::WorkingDirectoryGone << QString() << 1
         << QStringList{"message [Namesmith] buttons 0 main not shown: Run-time error"}
         << "Run-time error"
+        << "absent";
+    // The numbers are the report's own, for a failure that carries none.
+    QTest::newRow("a fault of the program in a run: report as error 51, status 1")
+        << Scenario::ProgramFault << QString() << 1
+        << QStringList{"started", "message [Namesmith] buttons 0 main shown: Run-time error "
+                                  "'51': Internal error: planted fault"}
+        << "Namesmith: Run-time error '51': Internal error: planted fault"
+        << "absent";
+    QTest::newRow("no memory in a run: report as error 7, status 1")
+        << Scenario::NoMemory << QString() << 1
+        << QStringList{"started", "message [Namesmith] buttons 0 main shown: Run-time error "
+                                  "'7': Out of memory"}
+        << "Namesmith: Run-time error '7': Out of memory"
         << "absent";
     QTest::newRow("failed save: report, status 1")
         << Scenario::SaveFails << QString() << 1

@@ -124,12 +124,15 @@ void clickWindowAt(QWidget *window, QPoint position, bool tap)
     QTest::touchEvent(window->windowHandle(), screen).release(0, position, window->windowHandle());
 }
 
+// The row that shows name. A list without it fails the test that asked, which goes on with
+// the first row.
 int rowNamed(QListView *view, const QString &name)
 {
     const int row = int(shownNames(view).indexOf(name));
-    if (row < 0)
-        qFatal("no row %s", qPrintable(name));
-    return row;
+    if (row >= 0)
+        return row;
+    QTest::qFail(qPrintable("no row " + name), __FILE__, __LINE__);
+    return 0;
 }
 
 // What the user points at during a run: the progress indication where it covers a control,
@@ -336,9 +339,14 @@ void TestRunSession::failedStepShowsItsMessageThroughTheService()
 // re-read of each list at the end, also when the run is long enough to show its progress.
 void TestRunSession::runRenamesEachItemOnceAndRereadsEachListOnce()
 {
-    makeFiles(m_work, 3000, "Report %1.TXT");
+    makeFiles(m_work, 60, "Report %1.TXT");
     open();
     mainWindow->setProgressClock(steppingClock(100));
+    QProgressBar *indicator = progressIndicator(mainWindow);
+    bool progressShown = false;
+    m_counting->onRename = [&](qsizetype) {
+        progressShown = progressShown || indicator->isVisible();
+    };
     int folderListRereads = 0;
     int fileListRereads = 0;
     connect(control<FolderListView>(mainWindow, "folderList")->model(),
@@ -348,7 +356,7 @@ void TestRunSession::runRenamesEachItemOnceAndRereadsEachListOnce()
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
 
     QStringList expected = {"ReadMe.TXT", "Other.Doc", m_work + "/MixedCase", m_work + "/Sub"};
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 60; ++i)
         expected << QString("Report %1.TXT").arg(i, 5, 10, QLatin1Char('0'));
     expected.sort();
     QStringList renamed = m_counting->renamed;
@@ -357,7 +365,8 @@ void TestRunSession::runRenamesEachItemOnceAndRereadsEachListOnce()
     QCOMPARE(m_counting->enumerations, 1);
     QCOMPARE(folderListRereads, 1);
     QCOMPARE(fileListRereads, 1);
-    QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")).size(), 3002);
+    QVERIFY2(progressShown, "the run was long enough to show its progress");
+    QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")).size(), 62);
     QCOMPARE(shownNames(control<FileListView>(mainWindow, "fileList")).first(),
              QStringLiteral("other.doc"));
     QVERIFY(m_messages.messages.empty());
