@@ -251,7 +251,7 @@ void deliver(const WindowInput &input, QWidget *window)
     case WindowInput::Kind::ClickOn: {
         auto *target = control<QWidget>(window, input.control);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
-                          target->mapTo(window, QPoint(8, target->height() / 2)));
+                          inWindow(target, QPoint(8, target->height() / 2)));
         return;
     }
     case WindowInput::Kind::CloseBox:
