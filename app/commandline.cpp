@@ -30,16 +30,32 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: namesmith [FOLDER]\n"
+        "   or: namesmith --lower|--upper [--files] [--folders] [--recursive] FOLDER...\n"
         "Gives the names of the items in one folder a uniform letter case.\n"
         "\n"
         "Namesmith opens on FOLDER, or on the current directory when none is given, and\n"
         "renames items in the folder it has open when you press \"Set Case\".\n"
         "\n"
-        "Options:\n"
-        "  -h, --help     show this help and exit\n"
-        "  -v, --version  show the version and exit\n"
+        "Given --lower or --upper, it opens no window: it renames the plain files (--files),\n"
+        "the immediate subfolders (--folders) or both of each FOLDER, never replacing an item,\n"
+        "reports each failure on the standard error and ends with status 0 when every item\n"
+        "ended as asked, 1 when any failed, and 2 when a FOLDER cannot be opened.\n"
         "\n"
-        "Qt's own options (-platform, -style, ...) are accepted too.\n");
+        "Options:\n"
+        "  -l, --lower      give the names their lower-case form\n"
+        "  -u, --upper      give the names their upper-case form\n"
+        "  -f, --files      rename the plain files of each FOLDER\n"
+        "  -d, --folders    rename the immediate subfolders of each FOLDER\n"
+        "  -r, --recursive  treat every folder below each FOLDER too, its contents first;\n"
+        "                   links are renamed but never followed, other volumes not entered\n"
+        "  -h, --help       show this help and exit\n"
+        "  -v, --version    show the version and exit\n"
+        "\n"
+        "Hidden items, a file named renfold.exe or like the program's own file, and the\n"
+        "folder the program works in keep their names. The stored options of the window are\n"
+        "neither read nor changed by a run from the terminal.\n"
+        "\n"
+        "Qt's own options (-platform, -style, ...) are accepted too when a window opens.\n");
 }
 
 // Qt's own command-line options, as QGuiApplication and QApplication document them; each is
@@ -124,28 +140,114 @@ QStringList programArguments(int argc, char *argv[])
     return arguments;
 }
 
-CommandLine readCommandLine(const QStringList &arguments)
+namespace {
+
+// The options of a run in the terminal; any of them asks for one.
+struct TerminalOptions
 {
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOption(help);
-    parser.addOption(version);
-    parser.addPositionalArgument(QStringLiteral("FOLDER"), QString(), QStringLiteral("[FOLDER]"));
-    if (!parser.parse(arguments))
-        return unknownOptionRefusal(parser);
-    if (parser.isSet(help))
-        return printing(helpText());
-    if (parser.isSet(version))
-        return printing(versionText());
+    QCommandLineOption lower{QStringList{QStringLiteral("l"), QStringLiteral("lower")}};
+    QCommandLineOption upper{QStringList{QStringLiteral("u"), QStringLiteral("upper")}};
+    QCommandLineOption files{QStringList{QStringLiteral("f"), QStringLiteral("files")}};
+    QCommandLineOption folders{QStringList{QStringLiteral("d"), QStringLiteral("folders")}};
+    QCommandLineOption recursive{QStringList{QStringLiteral("r"), QStringLiteral("recursive")}};
+
+    void addTo(QCommandLineParser &parser) const
+    {
+        parser.addOptions({lower, upper, files, folders, recursive});
+    }
+    bool anyIn(const QCommandLineParser &parser) const
+    {
+        return parser.isSet(lower) || parser.isSet(upper) || parser.isSet(files) ||
+               parser.isSet(folders) || parser.isSet(recursive);
+    }
+};
+
+CommandLine terminalRun(const QCommandLineParser &parser, const TerminalOptions &options)
+{
+    if (parser.isSet(options.lower) == parser.isSet(options.upper))
+        return refusal(QStringLiteral("give one of --lower and --upper"));
+    if (!parser.isSet(options.files) && !parser.isSet(options.folders))
+        return refusal(QStringLiteral("give --files, --folders or both"));
     const QStringList folders = parser.positionalArguments();
+    if (folders.isEmpty())
+        return refusal(QStringLiteral("give the folder to treat"));
+    CommandLine line;
+    line.action = CommandLine::Action::RunInTerminal;
+    line.request.letterCase =
+        parser.isSet(options.lower) ? terminal::LetterCase::Lower : terminal::LetterCase::Upper;
+    line.request.treatFiles = parser.isSet(options.files);
+    line.request.treatFolders = parser.isSet(options.folders);
+    line.request.recursive = parser.isSet(options.recursive);
+    line.request.folders = folders;
+    return line;
+}
+
+// The window's options and the terminal's, read in one of the two ways a single dash can be
+// taken.
+struct Parser
+{
+    explicit Parser(QCommandLineParser::SingleDashWordOptionMode mode)
+    {
+        parser.setSingleDashWordOptionMode(mode);
+        parser.addOption(help);
+        parser.addOption(version);
+        terminal.addTo(parser);
+        parser.addPositionalArgument(QStringLiteral("FOLDER"), QString(),
+                                     QStringLiteral("[FOLDER]"));
+    }
+
+    QCommandLineParser parser;
+    const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    const QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")}};
+    const TerminalOptions terminal;
+};
+
+CommandLine answerOrRun(const Parser &read, CommandLine (*run)(const Parser &))
+{
+    if (read.parser.isSet(read.help))
+        return printing(helpText());
+    if (read.parser.isSet(read.version))
+        return printing(versionText());
+    return run(read);
+}
+
+CommandLine terminalLine(const Parser &read)
+{
+    return terminalRun(read.parser, read.terminal);
+}
+
+CommandLine windowLine(const Parser &read)
+{
+    const QStringList folders = read.parser.positionalArguments();
     if (folders.size() > 1)
         return refusal(QStringLiteral("one folder at most, not %1").arg(folders.size()));
     CommandLine line;
     if (!folders.isEmpty())
         line.folder = folders.first();
     return line;
+}
+
+} // namespace
+
+// A terminal run takes its short options together as GNU tools do (-lfr); the window takes
+// Qt's with one dash (-platform, -style), which read as letters would be other options. No
+// option of Qt's is made of the terminal's letters alone, so a command line that reads as
+// letters and asks for the terminal is one; any other is read as words.
+CommandLine readCommandLine(const QStringList &arguments)
+{
+    Parser letters(QCommandLineParser::ParseAsCompactedShortOptions);
+    const bool lettersRead = letters.parser.parse(arguments);
+    if (lettersRead && letters.terminal.anyIn(letters.parser))
+        return answerOrRun(letters, terminalLine);
+
+    Parser words(QCommandLineParser::ParseAsLongOptions);
+    if (!words.parser.parse(arguments)) {
+        // A run in the terminal has no window, so none of Qt's options are its own either.
+        if (words.terminal.anyIn(words.parser))
+            return refusal(words.parser.errorText());
+        return unknownOptionRefusal(words.parser);
+    }
+    return answerOrRun(words, windowLine);
 }
 
 std::optional<QString> enterFolder(const QString &folder)
@@ -167,24 +269,26 @@ Decision takeCommandLine(const QStringList &arguments, QtOptions qtOptions, std:
     switch (line.action) {
     case CommandLine::Action::Print:
         write(out, line.text);
-        return {Decision::Next::End, 0};
+        return {Decision::Next::End, 0, {}};
     case CommandLine::Action::Refuse:
         // Only an option that Qt may take waits for it: any other is refused here, where no
         // display is needed for the refusal.
         if (line.onlyQtOptionsUnknown && qtOptions == QtOptions::MayBeThere)
-            return {Decision::Next::TakeAfterQt, 0};
+            return {Decision::Next::TakeAfterQt, 0, {}};
         write(err, line.text);
-        return {Decision::Next::End, UsageStatus};
+        return {Decision::Next::End, UsageStatus, {}};
+    case CommandLine::Action::RunInTerminal:
+        return {Decision::Next::RunInTerminal, 0, line.request};
     case CommandLine::Action::Start:
         break;
     }
     if (line.folder) {
         if (const std::optional<QString> message = enterFolder(*line.folder)) {
             write(err, *message);
-            return {Decision::Next::End, UsageStatus};
+            return {Decision::Next::End, UsageStatus, {}};
         }
     }
-    return {Decision::Next::Open, 0};
+    return {Decision::Next::Open, 0, {}};
 }
 
 } // namespace app

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "terminal/terminalrequest.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,14 +12,16 @@
 
 namespace app {
 
-// What the command line `namesmith [FOLDER]` asks for.
+// What the command line asks for: `namesmith [FOLDER]` opens the window,
+// `namesmith --lower|--upper [--files] [--folders] [--recursive] FOLDER...` runs in the terminal.
 struct CommandLine
 {
     enum class Action
     {
-        Start,  // open the window, on `folder` when one is given
-        Print,  // write `text` to the standard output and end with status 0
-        Refuse, // write `text` to the standard error and end with status 2
+        Start,         // open the window, on `folder` when one is given
+        Print,         // write `text` to the standard output and end with status 0
+        Refuse,        // write `text` to the standard error and end with status 2
+        RunInTerminal, // the run that `request` asks for, with no window
     };
     Action action = Action::Start;
     // Refuse: every option the parser does not know is one of Qt's own, which the application
@@ -25,6 +29,7 @@ struct CommandLine
     bool onlyQtOptionsUnknown = false;
     QString text;
     std::optional<QString> folder;
+    terminal::TerminalRequest request; // RunInTerminal only
 };
 
 // The exit status of a command line the program refuses, or a folder it cannot enter.
@@ -53,12 +58,14 @@ struct Decision
 {
     enum class Next
     {
-        Open,        // open the window (in the folder given, now the working directory)
-        End,         // end with `status`, no window: the answer or the refusal is written
-        TakeAfterQt, // nothing done: take the command line again once Qt took its options
+        Open,          // open the window (in the folder given, now the working directory)
+        RunInTerminal, // run `request` with no window
+        End,           // end with `status`, no window: the answer or the refusal is written
+        TakeAfterQt,   // nothing done: take the command line again once Qt took its options
     };
     Next next = Next::Open;
     int status = 0;
+    terminal::TerminalRequest request;
 };
 
 // Answers --help and --version on `out`, refuses a bad command line or a folder it cannot

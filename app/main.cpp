@@ -1,17 +1,20 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandline.h"
+#include "app/commandline.h"
+#include "app/stdiostreams.h"
 #include "controls/messageboxservice.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/qsettingsstore.h"
+#include "terminal/terminalrun.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
 
 #include <cstdio>
 
-// namesmith [FOLDER]. The command line is taken before the application exists, so that the
-// answers and refusals need no display; one whose options unknown there are all Qt's own
+// namesmith [FOLDER], or a run in the terminal. The command line is taken before the application
+// exists, so that the answers and refusals need no display; one whose options unknown there are all
+// Qt's own
 // (-platform, -style, ...) is taken again once QApplication has taken those out.
 int main(int argc, char *argv[])
 {
@@ -20,6 +23,13 @@ int main(int argc, char *argv[])
                                              app::QtOptions::MayBeThere, stdout, stderr);
     if (decision.next == Decision::Next::End)
         return decision.status;
+    if (decision.next == Decision::Next::RunInTerminal) {
+        // No QApplication: a run from the terminal needs no display, over ssh or from cron.
+        const QCoreApplication core(argc, argv);
+        runtime::NativeFileSystem files;
+        app::StdioStreams streams;
+        return terminal::runInTerminal(decision.request, files, streams);
+    }
     QApplication app(argc, argv);
     if (decision.next == Decision::Next::TakeAfterQt) {
         decision = app::takeCommandLine(app::programArguments(argc, argv), app::QtOptions::Taken,

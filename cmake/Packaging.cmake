@@ -113,6 +113,10 @@ if(UNIX AND NOT APPLE)
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/namesmith)
     install(FILES ${NAMESMITH_PACKAGING_DIR}/namesmith.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    # Where bash-completion looks for a command's completion when it is first completed.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/namesmith.bash-completion
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+        RENAME namesmith)
 endif()
 
 set(CPACK_PACKAGE_NAME "namesmith")

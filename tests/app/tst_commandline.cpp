@@ -73,6 +73,8 @@ private slots:
     void takesNothingElseBeforeQt_data();
     void takesNothingElseBeforeQt();
     void keepsNamesThatAreNotUtf8();
+    void readsATerminalRun_data();
+    void readsATerminalRun();
 
 private:
     QString m_start;
@@ -270,6 +272,46 @@ void TestCommandLine::keepsNamesThatAreNotUtf8()
     char cwd[4096];
     QVERIFY(::getcwd(cwd, sizeof cwd) != nullptr);
     QCOMPARE(QByteArray(cwd), path);
+}
+
+void TestCommandLine::readsATerminalRun_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("request"); // l/u, f, d, r as asked, then ':' and the folders
+
+    using A = CommandLine::Action;
+    QTest::newRow("long options") << QStringList{"--lower", "--files", "Card"} << A::RunInTerminal
+                                  << "lf:Card";
+    QTest::newRow("short options together, as GNU tools take them")
+        << QStringList{"-udr", "Card"} << A::RunInTerminal << "udr:Card";
+    QTest::newRow("short options apart")
+        << QStringList{"-u", "-f", "-d", "Card"} << A::RunInTerminal << "ufd:Card";
+    QTest::newRow("several folders")
+        << QStringList{"--upper", "--folders", "a", "b c"} << A::RunInTerminal << "ud:a,b c";
+    QTest::newRow("a folder named like an option after --")
+        << QStringList{"-lf", "--", "-r"} << A::RunInTerminal << "lf:-r";
+    QTest::newRow("--help wins") << QStringList{"--lower", "--files", "x", "--help"} << A::Print
+                                 << "";
+    QTest::newRow("an unknown option beside the terminal's is refused")
+        << QStringList{"--lower", "--files", "--bogus", "x"} << A::Refuse << "";
+}
+
+void TestCommandLine::readsATerminalRun()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, request);
+
+    const CommandLine line = app::readCommandLine(QStringList{"namesmith"} + arguments);
+    QCOMPARE(line.action, action);
+    if (action != CommandLine::Action::RunInTerminal)
+        return;
+    const terminal::TerminalRequest &asked = line.request;
+    QString seen = asked.letterCase == terminal::LetterCase::Lower ? "l" : "u";
+    seen += QString(asked.treatFiles ? "f" : "") + (asked.treatFolders ? "d" : "") +
+            (asked.recursive ? "r" : "");
+    QCOMPARE(seen + ":" + asked.folders.join(u','), request);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

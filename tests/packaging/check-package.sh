@@ -54,6 +54,7 @@ for path in ./usr/bin/namesmith \
     ./usr/share/icons/hicolor/scalable/apps/namesmith.svg \
     "./usr/share/metainfo/$app_id.metainfo.xml" \
     ./usr/share/man/man1/namesmith.1.gz \
+    ./usr/share/bash-completion/completions/namesmith \
     ".$doc/changelog.gz" ".$doc/copyright"; do
     grep -qxF "$path" <<<"$contents" || fail "package lacks $path"
 done

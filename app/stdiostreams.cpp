@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/stdiostreams.h"
+
+#include "runtime/standardstream.h"
+
+#include <cstdio>
+
+namespace app {
+
+void StdioStreams::writeOutput(const QString &text)
+{
+    runtime::writeToStream(stdout, text);
+}
+
+void StdioStreams::writeError(const QString &text)
+{
+    runtime::writeToStream(stderr, text);
+}
+
+bool StdioStreams::errorIsTerminal() const
+{
+    return runtime::isTerminal(stderr);
+}
+
+} // namespace app

@@ -1,0 +1,238 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Times the run from a terminal, the program started as a user starts it, against the
+// system-call floor: over one folder of many files, the no-replace renames of precomputed
+// names; over a tree of folders, those renames walked folder by folder, each folder opened once.
+// Not a test: it prints one line per case and asserts nothing about speed.
+
+#include "floor.h"
+#include "namegenerator.h"
+#include "runtime/casemap.h"
+#include "runtime/namecodec.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const QByteArray &path)
+{
+    std::fprintf(stderr, "%s %s: %s\n", what, path.constData(), std::strerror(errno));
+    std::exit(2);
+}
+
+double seconds(const std::function<void()> &work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void makeFile(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    if (fd < 0)
+        fail("create", path);
+    ::close(fd);
+}
+
+void makeFolder(const QByteArray &path)
+{
+    if (::mkdir(path.constData(), 0755) != 0)
+        fail("mkdir", path);
+}
+
+QByteArray inCase(const QByteArray &name, QString (*caseMap)(const QString &))
+{
+    return runtime::encodeName(caseMap(runtime::decodeName(name)));
+}
+
+// The program over the folder, lower case and then upper case, as a script would run it.
+void runProgram(const QStringList &options, const QByteArray &folder)
+{
+    for (const char *letterCase : {"--lower", "--upper"}) {
+        QProcess program;
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(
+            QStringLiteral(NAMESMITH_PROGRAM),
+            options + QStringList{QString::fromLatin1(letterCase), QString::fromLocal8Bit(folder)});
+        if (!program.waitForFinished(-1) || program.exitCode() != 0) {
+            std::fprintf(stderr, "the program failed: %s\n",
+                         program.readAllStandardError().constData());
+            std::exit(2);
+        }
+    }
+}
+
+// One folder of many files.
+struct FlatCase
+{
+    int files;
+    int repeats;
+};
+
+void measureFlat(const FlatCase &flat)
+{
+    const std::vector<QByteArray> names = bench::mixedCaseNames(flat.files);
+    std::vector<QByteArray> lower, upper;
+    for (const QByteArray &name : names) {
+        lower.push_back(inCase(name, runtime::toLowerCase));
+        upper.push_back(inCase(name, runtime::toUpperCase));
+    }
+    std::vector<double> run, floor;
+    for (int i = 0; i < flat.repeats; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            QTemporaryDir place;
+            const QByteArray folder = QFile::encodeName(place.path());
+            for (const QByteArray &name : names)
+                makeFile(folder + '/' + name);
+            ::sync();
+            if ((side == 0) == (i % 2 == 0)) {
+                run.push_back(seconds([&] { runProgram({QStringLiteral("--files")}, folder); }));
+                continue;
+            }
+            if (::chdir(folder.constData()) != 0)
+                fail("chdir", folder);
+            floor.push_back(seconds([&] {
+                bench::renameFloor(names, lower);
+                bench::renameFloor(lower, upper);
+            }));
+            if (::chdir("/") != 0)
+                fail("chdir", "/");
+        }
+    }
+    std::printf("terminal_files=%d repeats=%d run_s=%.3f floor_s=%.3f ratio=%.3f\n", flat.files,
+                flat.repeats, median(run), median(floor), median(run) / median(floor));
+    std::fflush(stdout);
+}
+
+// A tree: `wide` folders, each with `wide` folders of `files` files.
+struct TreeCase
+{
+    int wide;
+    int files;
+    int repeats;
+};
+
+QByteArray nameOf(const char *stem, int number)
+{
+    return QByteArray(stem) + QByteArray::number(number).rightJustified(3, '0') + "_Mixed";
+}
+
+void makeTree(const QByteArray &root, const TreeCase &tree)
+{
+    for (int a = 0; a < tree.wide; ++a) {
+        const QByteArray outer = root + '/' + nameOf("Outer", a);
+        makeFolder(outer);
+        for (int b = 0; b < tree.wide; ++b) {
+            const QByteArray inner = outer + '/' + nameOf("Inner", b);
+            makeFolder(inner);
+            for (int f = 0; f < tree.files; ++f)
+                makeFile(inner + '/' + nameOf("File", f) + ".TXT");
+        }
+    }
+    ::sync();
+}
+
+void renameIn(int folderFd, const QByteArray &from, const QByteArray &to)
+{
+    if (::syscall(SYS_renameat2, folderFd, from.constData(), folderFd, to.constData(),
+                  RENAME_NOREPLACE) != 0)
+        fail("rename", from);
+}
+
+int openFolder(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail("open", path);
+    return fd;
+}
+
+// The renames of one pass over the tree, a folder's contents before the folder: each inner
+// folder's files, then each outer folder's inner folders, then the outer folders.
+void floorPass(const QByteArray &root, const TreeCase &tree, QString (*from)(const QString &),
+               QString (*to)(const QString &))
+{
+    const auto spelled = [](const QByteArray &name, QString (*caseMap)(const QString &)) {
+        return caseMap == nullptr ? name : inCase(name, caseMap);
+    };
+    const int rootFd = openFolder(root);
+    for (int a = 0; a < tree.wide; ++a) {
+        const QByteArray outer = spelled(nameOf("Outer", a), from);
+        const int outerFd = openFolder(root + '/' + outer);
+        for (int b = 0; b < tree.wide; ++b) {
+            const QByteArray inner = spelled(nameOf("Inner", b), from);
+            const int innerFd = openFolder(root + '/' + outer + '/' + inner);
+            for (int f = 0; f < tree.files; ++f) {
+                const QByteArray file = nameOf("File", f) + ".TXT";
+                renameIn(innerFd, spelled(file, from), spelled(file, to));
+            }
+            ::close(innerFd);
+            renameIn(outerFd, inner, spelled(nameOf("Inner", b), to));
+        }
+        ::close(outerFd);
+        renameIn(rootFd, outer, spelled(nameOf("Outer", a), to));
+    }
+    ::close(rootFd);
+}
+
+void measureTree(const TreeCase &tree)
+{
+    std::vector<double> run, floor;
+    for (int i = 0; i < tree.repeats; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            QTemporaryDir place;
+            const QByteArray root = QFile::encodeName(place.path());
+            makeTree(root, tree);
+            if ((side == 0) == (i % 2 == 0)) {
+                const QStringList options{QStringLiteral("--files"), QStringLiteral("--folders"),
+                                          QStringLiteral("--recursive")};
+                run.push_back(seconds([&] { runProgram(options, root); }));
+                continue;
+            }
+            floor.push_back(seconds([&] {
+                floorPass(root, tree, nullptr, runtime::toLowerCase);
+                floorPass(root, tree, runtime::toLowerCase, runtime::toUpperCase);
+            }));
+        }
+    }
+    std::printf("terminal_tree_folders=%d files_each=%d repeats=%d run_s=%.3f floor_s=%.3f "
+                "ratio=%.3f\n",
+                tree.wide * tree.wide, tree.files, tree.repeats, median(run), median(floor),
+                median(run) / median(floor));
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const bool quick = app.arguments().contains(QStringLiteral("--quick"));
+    measureFlat(quick ? FlatCase{1000, 3} : FlatCase{100000, 5});
+    measureTree(quick ? TreeCase{10, 10, 3} : TreeCase{100, 10, 5});
+    return 0;
+}

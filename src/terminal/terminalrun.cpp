@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "terminal/terminalrun.h"
+
+#include "convert/setcaserun.h"
+#include "runtime/foldertree.h"
+#include "runtime/paths.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/subfolderwalk.h"
+#include "runtime/workingdirectory.h"
+#include "terminal/outcomerecorder.h"
+#include "terminal/progressline.h"
+#include "terminal/terminalcontrols.h"
+#include "terminal/terminalquote.h"
+#include "terminal/terminalrequest.h"
+#include "terminal/terminalstreams.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace terminal {
+
+namespace {
+
+// A folder of the run: where it is, and how the messages name it (as the user spelled the
+// folder given, and the names below it).
+struct RunFolder
+{
+    QString path;
+    QString shown;
+};
+
+RunFolder below(const RunFolder &folder, const QString &name)
+{
+    return {runtime::joinPath(folder.path, name), runtime::joinPath(folder.shown, name)};
+}
+
+// The full path of a folder given, as the process finds it when it enters the folder, as the
+// window's list finds the folder it is started in. The working directory is the start's again
+// afterwards, so that every folder given resolves from there and the runs find it as the
+// program was started.
+QString enteredPath(const QString &given, const std::optional<QString> &start)
+{
+    runtime::changeWorkingDirectory(given);
+    QString path = runtime::currentWorkingDirectory();
+    if (start)
+        runtime::changeWorkingDirectory(*start);
+    return path;
+}
+
+class TerminalRun
+{
+public:
+    TerminalRun(const TerminalRequest &request, runtime::FileSystem &files,
+                TerminalStreams &streams)
+        : m_request(request), m_files(files), m_streams(streams), m_progress(streams)
+    {
+    }
+
+    bool openFolders(std::vector<RunFolder> &folders);
+    void run(const RunFolder &folder);
+    int finish();
+
+private:
+    struct WalkFrame
+    {
+        RunFolder folder;
+        bool readable = true;
+        std::vector<QString> subfolders;
+        std::size_t next = 0;
+    };
+
+    void walk(const RunFolder &top);
+    WalkFrame enter(const RunFolder &folder);
+    void runOne(const RunFolder &folder);
+    void reportFailure(const runtime::RuntimeError &error);
+
+    const TerminalRequest &m_request;
+    runtime::FileSystem &m_files;
+    TerminalStreams &m_streams;
+    ProgressLine m_progress;
+    RunCounts m_counts;
+};
+
+bool TerminalRun::openFolders(std::vector<RunFolder> &folders)
+{
+    std::optional<QString> start;
+    try {
+        start = runtime::currentWorkingDirectory();
+    } catch (const runtime::RuntimeError &) {
+        // Gone since the start: a folder given by a full path can still be entered, one given
+        // relative to it cannot and says so below.
+    }
+    for (const QString &given : m_request.folders) {
+        try {
+            folders.push_back({enteredPath(given, start), given});
+        } catch (const runtime::RuntimeError &error) {
+            m_streams.writeError(
+                QStringLiteral("namesmith: %1\n").arg(oneLine(error.description())));
+            return false;
+        }
+    }
+    return true;
+}
+
+void TerminalRun::reportFailure(const runtime::RuntimeError &error)
+{
+    m_progress.clear();
+    m_streams.writeError(QStringLiteral("namesmith: %1 (error %2)\n")
+                             .arg(oneLine(error.description()))
+                             .arg(error.number()));
+    ++m_counts.failed;
+}
+
+void TerminalRun::run(const RunFolder &folder)
+{
+    if (m_request.recursive)
+        walk(folder);
+    else
+        runOne(folder);
+}
+
+// A folder that cannot be read is reported and left out with what is below it; its own name
+// is still its parent's to convert.
+TerminalRun::WalkFrame TerminalRun::enter(const RunFolder &folder)
+{
+    WalkFrame frame{folder, true, {}, 0};
+    try {
+        frame.subfolders = runtime::subfoldersToWalk(folder.path);
+        std::sort(frame.subfolders.begin(), frame.subfolders.end());
+    } catch (const runtime::RuntimeError &error) {
+        reportFailure(error);
+        frame.readable = false;
+    }
+    return frame;
+}
+
+// Depth first, each folder after everything below it: once a folder's own name changes, the
+// paths below it would have to change too. The walk keeps its own stack, so that no depth is
+// too deep for it.
+void TerminalRun::walk(const RunFolder &top)
+{
+    std::vector<WalkFrame> stack;
+    stack.push_back(enter(top));
+    while (!stack.empty()) {
+        WalkFrame &frame = stack.back();
+        if (frame.readable && frame.next < frame.subfolders.size()) {
+            const RunFolder child = below(frame.folder, frame.subfolders[frame.next++]);
+            stack.push_back(enter(child));
+            continue;
+        }
+        const WalkFrame done = std::move(frame);
+        stack.pop_back();
+        if (done.readable)
+            runOne(done.folder);
+    }
+}
+
+void TerminalRun::runOne(const RunFolder &folder)
+{
+    std::optional<runtime::FolderTree> tree;
+    try {
+        tree.emplace(folder.path);
+    } catch (const runtime::RuntimeError &error) {
+        reportFailure(error);
+        return;
+    }
+    OutcomeRecorder recorder(m_files, m_progress);
+    TerminalControls controls(m_request, *tree, folder.shown, recorder, m_progress, m_streams);
+    convert::runSetCase(recorder, controls);
+    m_counts += recorder.counts();
+    m_counts.failed += controls.reports();
+    // An item of a pass that no rename was asked for was kept: the program's own file, or the
+    // working folder.
+    m_counts.kept += std::max<qint64>(recorder.filesGiven() - recorder.fileRenames(), 0) +
+                     std::max<qint64>(controls.foldersListed() - recorder.folderRenames(), 0);
+}
+
+int TerminalRun::finish()
+{
+    m_progress.clear();
+    m_streams.writeOutput(QStringLiteral("%1 renamed, %2 unchanged, %3 kept, %4 failed\n")
+                              .arg(m_counts.renamed)
+                              .arg(m_counts.unchanged)
+                              .arg(m_counts.kept)
+                              .arg(m_counts.failed));
+    return m_counts.failed > 0 ? SomeItemFailed : EveryItemDone;
+}
+
+} // namespace
+
+int runInTerminal(const TerminalRequest &request, runtime::FileSystem &files,
+                  TerminalStreams &streams)
+{
+    TerminalRun run(request, files, streams);
+    std::vector<RunFolder> folders;
+    if (!run.openFolders(folders))
+        return CannotStart;
+    for (const RunFolder &folder : folders)
+        run.run(folder);
+    return run.finish();
+}
+
+} // namespace terminal
