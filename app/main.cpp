@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandline.h"
+#include "app/commandline.h"
 #include "controls/messageboxservice.h"
 #include "runtime/nativefilesystem.h"
+#include "runtime/programarguments.h"
 #include "runtime/qsettingsstore.h"
 #include "ui/mainwindow.h"
 
@@ -16,14 +17,14 @@
 int main(int argc, char *argv[])
 {
     using app::Decision;
-    Decision decision = app::takeCommandLine(app::programArguments(argc, argv),
+    Decision decision = app::takeCommandLine(runtime::programArguments(argc, argv),
                                              app::QtOptions::MayBeThere, stdout, stderr);
     if (decision.next == Decision::Next::End)
         return decision.status;
     QApplication app(argc, argv);
     if (decision.next == Decision::Next::TakeAfterQt) {
-        decision = app::takeCommandLine(app::programArguments(argc, argv), app::QtOptions::Taken,
-                                        stdout, stderr);
+        decision = app::takeCommandLine(runtime::programArguments(argc, argv),
+                                        app::QtOptions::Taken, stdout, stderr);
         if (decision.next == Decision::Next::End)
             return decision.status;
     }

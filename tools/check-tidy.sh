@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Namesmith developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs clang-tidy with the checks of .clang-tidy over every source file of src/ and app/ that
+# the build tree compiles (so over the platform that tree is for), in parallel. Fails on any
+# finding. The build tree is the one argument; its compile_commands.json is the file list.
+#
+#   tools/check-tidy.sh build-test
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd -P)
+build=${1:?usage: $0 BUILD_DIR}
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "$0: no $build/compile_commands.json: configure the build tree first" >&2
+    exit 2
+fi
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# Only the ones under src/ and app/, not the tests', the moc's or the generated ones.
+if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$here/(src|app)/.*\.cpp$" >"$log" 2>&1; then
+    # run-clang-tidy always asks for colour; the log is read as plain text.
+    sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e '^clang-tidy' -e 'warnings\? generated\.$' \
+        -e '^Suppressed [0-9]' -e '^Use -header-filter' >&2 || cat "$log" >&2
+    echo "clang-tidy found the above; fix them, or give .clang-tidy a reason to leave them" >&2
+    exit 1
+fi
