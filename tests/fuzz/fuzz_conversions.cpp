@@ -14,9 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size == 0)
         return 0;
-    const QString text = data[0] % 2 == 0
-                             ? QString::fromUtf8(fuzz::bytesOf(data + 1, size - 1))
-                             : fuzz::unitsOf(data + 1, size - 1);
+    const QString text = data[0] % 2 == 0 ? QString::fromUtf8(fuzz::bytesOf(data + 1, size - 1))
+                                          : fuzz::unitsOf(data + 1, size - 1);
 
     // A text is read as a value only when it is exactly what writing that value gives.
     if (const std::optional<qint16> number = runtime::textToInteger(text))
