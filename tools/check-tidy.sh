@@ -15,8 +15,23 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-# Only the ones under src/ and app/, not the tests', the moc's or the generated ones.
-if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "^$here/(src|app)/.*\.cpp$" >"$log" 2>&1; then
+# Only the ones under src/ and app/, not the tests', the moc's or the generated ones; each as
+# a pattern that matches its own entry alone. None at all would be a check that cannot fail.
+mapfile -t patterns < <(python3 - "$build/compile_commands.json" "$here" <<'EOF_PY'
+import json, os, re, sys
+entries, root = sys.argv[1], os.path.realpath(sys.argv[2])
+for entry in json.load(open(entries)):
+    path = os.path.join(entry["directory"], entry["file"])
+    relative = os.path.relpath(os.path.realpath(path), root)
+    if relative.split(os.sep)[0] in ("src", "app") and relative.endswith(".cpp"):
+        print("^" + re.escape(entry["file"]) + "$")
+EOF_PY
+)
+if [ ${#patterns[@]} -eq 0 ]; then
+    echo "$0: $build/compile_commands.json compiles nothing of src/ or app/" >&2
+    exit 2
+fi
+if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${patterns[@]}" >"$log" 2>&1; then
     # run-clang-tidy always asks for colour; the log is read as plain text.
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e '^clang-tidy' -e 'warnings\? generated\.$' \
         -e '^Suppressed [0-9]' -e '^Use -header-filter' >&2 || cat "$log" >&2
