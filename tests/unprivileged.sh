@@ -32,7 +32,9 @@ cases=("$@")
 
 if [ "$mode" = others ]; then
     [ "$(id -u)" -eq 0 ] || exec "$suite"
-    # Qt Test lists each case as "Class function" or "Class function row".
+    # Qt Test lists each case as "Class function" or "Class function row". Listed first, so
+    # that a suite that cannot list its cases fails here.
+    listing=$("$suite" -datatags)
     selected=()
     while IFS=' ' read -r _ function tag; do
         one=$function${tag:+:$tag}
@@ -42,7 +44,11 @@ if [ "$mode" = others ]; then
             fi
         done
         selected+=("$one")
-    done < <("$suite" -datatags)
+    done <<<"$listing"
+    if [ ${#selected[@]} -eq 0 ]; then
+        echo "$0: every case of $suite runs unprivileged; nothing is left for root" >&2
+        exit 1
+    fi
     exec "$suite" "${selected[@]}"
 fi
 

@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 scripts=()
 while IFS= read -r -d '' file; do
     case $file in
+    tests/fuzz/corpus/*) ;; # the fuzzers' inputs: bytes, not scripts
     *.sh) scripts+=("$file") ;;
     *) head -n 1 -- "$file" | grep -Eq '^#!.*[/ ](ba)?sh( |$)' && scripts+=("$file") ;;
     esac
