@@ -3,9 +3,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the checks of .clang-tidy over every source file of src/ and app/ that
 # the build tree compiles (so over the platform that tree is for), in parallel. Fails on any
-# finding. The build tree is the one argument; its compile_commands.json is the file list.
+# finding. The build tree is the one argument; its compile_commands.json is the file list. A
+# cross-compiling tree (build-windows, made by test-windows.sh) is read for its compiler's
+# target, with that compiler's C++ library headers.
 #
 #   tools/check-tidy.sh build-test
+#   tools/check-tidy.sh build-windows
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd -P)
 build=${1:?usage: $0 BUILD_DIR}
@@ -31,7 +34,22 @@ if [ ${#patterns[@]} -eq 0 ]; then
     echo "$0: $build/compile_commands.json compiles nothing of src/ or app/" >&2
     exit 2
 fi
-if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${patterns[@]}" >"$log" 2>&1; then
+# The compiler of the tree's first entry, and the target it builds for.
+compiler=$(python3 -c 'import json, shlex, sys
+entry = json.load(open(sys.argv[1]))[0]
+print(entry["arguments"][0] if "arguments" in entry else shlex.split(entry["command"])[0])' \
+    "$build/compile_commands.json")
+extra=()
+target=$("$compiler" -dumpmachine)
+if [ "$target" != "$(clang -dumpmachine)" ]; then
+    extra+=("-extra-arg=--target=$target")
+    # Only its C++ library's folders: its own intrinsics headers are for GCC, not clang.
+    while read -r folder; do
+        case $folder in */c++*) extra+=("-extra-arg=-isystem$folder") ;; esac
+    done < <("$compiler" -xc++ -E -v /dev/null 2>&1 |
+        sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/{//!p;}')
+fi
+if ! run-clang-tidy -p "$build" -j "$(nproc)" -quiet "${extra[@]}" "${patterns[@]}" >"$log" 2>&1; then
     # run-clang-tidy always asks for colour; the log is read as plain text.
     sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -v -e '^clang-tidy' -e 'warnings\? generated\.$' \
         -e '^Suppressed [0-9]' -e '^Use -header-filter' >&2 || cat "$log" >&2

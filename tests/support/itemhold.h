@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <cstdint>
-
 // An item held open without delete sharing for as long as the hold lives, which Windows does
 // not rename. POSIX renames open items, so there nothing is held and isHeld() is false.
 class ItemHold
@@ -19,6 +17,6 @@ public:
     bool isHeld() const { return m_held; }
 
 private:
-    std::intptr_t m_handle = 0;
+    void *m_handle = nullptr; // a HANDLE
     bool m_held = false;
 };

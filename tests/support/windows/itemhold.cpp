@@ -8,15 +8,14 @@
 
 ItemHold::ItemHold(const QString &path)
 {
-    const HANDLE handle = ::CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(),
-                                        GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    m_held = handle != INVALID_HANDLE_VALUE;
-    m_handle = reinterpret_cast<std::intptr_t>(handle);
+    m_handle = ::CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    m_held = m_handle != INVALID_HANDLE_VALUE;
 }
 
 ItemHold::~ItemHold()
 {
     if (m_held)
-        ::CloseHandle(reinterpret_cast<HANDLE>(m_handle));
+        ::CloseHandle(m_handle);
 }
