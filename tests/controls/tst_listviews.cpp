@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -281,6 +282,11 @@ void TestListViews::listsOpenOnAWorkingDirectoryThatIsNotUtf8()
         QSKIP("Windows names are UTF-16 text: a name that is not UTF-8 does not exist there");
     const QByteArray folder = QFile::encodeName(m_root) + "/Caf\xe9";
     QVERIFY(platformfacts::makeRawFolder(folder));
+    // QTemporaryDir removes by Qt's decoding of the names, which does not name this folder.
+    const auto removeFolder = qScopeGuard([&] {
+        ::unlink((folder + "/Menu.TXT").constData());
+        ::rmdir(folder.constData());
+    });
     QVERIFY(::close(::open((folder + "/Menu.TXT").constData(), O_CREAT | O_WRONLY, 0644)) == 0);
     QVERIFY(::chdir(folder.constData()) == 0);
 
