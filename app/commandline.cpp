@@ -1,14 +1,12 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "commandline.h"
+#include "app/commandline.h"
 
-#include "runtime/namecodec.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 #include "version.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 
 namespace app {
 
@@ -120,25 +118,6 @@ void write(std::FILE *stream, const QString &text)
 }
 
 } // namespace
-
-QStringList programArguments(int argc, char *argv[])
-{
-#ifdef Q_OS_WIN
-    // Windows passes the command line as UTF-16; the application keeps it whole.
-    if (QCoreApplication::instance() != nullptr)
-        return QCoreApplication::arguments();
-#endif
-    QStringList arguments;
-    arguments.reserve(argc);
-    for (int i = 0; i < argc; ++i) {
-#ifdef Q_OS_WIN
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-#else
-        arguments.append(runtime::decodeName(QByteArrayView(argv[i])));
-#endif
-    }
-    return arguments;
-}
 
 namespace {
 

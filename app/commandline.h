@@ -35,10 +35,6 @@ struct CommandLine
 // The exit status of a command line the program refuses, or a folder it cannot enter.
 inline constexpr int UsageStatus = 2;
 
-// The arguments as the program got them, its own name first. On POSIX a name is bytes, so a
-// folder whose name is not valid UTF-8 still reaches the file system unchanged.
-QStringList programArguments(int argc, char *argv[]);
-
 // Reads the arguments, program name first, with Qt's own options already taken out.
 CommandLine readCommandLine(const QStringList &arguments);
 

@@ -4,6 +4,7 @@
 #include "app/stdiostreams.h"
 #include "controls/messageboxservice.h"
 #include "runtime/nativefilesystem.h"
+#include "runtime/programarguments.h"
 #include "runtime/qsettingsstore.h"
 #include "terminal/terminalrun.h"
 #include "ui/mainwindow.h"
@@ -19,7 +20,7 @@
 int main(int argc, char *argv[])
 {
     using app::Decision;
-    Decision decision = app::takeCommandLine(app::programArguments(argc, argv),
+    Decision decision = app::takeCommandLine(runtime::programArguments(argc, argv),
                                              app::QtOptions::MayBeThere, stdout, stderr);
     if (decision.next == Decision::Next::End)
         return decision.status;
@@ -32,8 +33,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     if (decision.next == Decision::Next::TakeAfterQt) {
-        decision = app::takeCommandLine(app::programArguments(argc, argv), app::QtOptions::Taken,
-                                        stdout, stderr);
+        decision = app::takeCommandLine(runtime::programArguments(argc, argv),
+                                        app::QtOptions::Taken, stdout, stderr);
         if (decision.next == Decision::Next::End)
             return decision.status;
     }

@@ -8,6 +8,5 @@ function(namesmith_warnings target)
     else()
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
     endif()
-    target_compile_definitions(${target} PRIVATE
-        QT_DISABLE_DEPRECATED_UP_TO=0x060400)
+    target_compile_definitions(${target} PRIVATE QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 endfunction()

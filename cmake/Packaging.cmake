@@ -51,48 +51,48 @@ set(NAMESMITH_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${minor_text}.${revision_te
 
 # Generated on every platform so that its content can be checked where we build.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/namesmith.rc.in
-    ${NAMESMITH_PACKAGING_DIR}/namesmith.rc @ONLY)
+               ${NAMESMITH_PACKAGING_DIR}/namesmith.rc @ONLY)
 if(WIN32)
     target_sources(namesmith PRIVATE ${NAMESMITH_PACKAGING_DIR}/namesmith.rc)
 endif()
 
-set_target_properties(namesmith PROPERTIES
-    MACOSX_BUNDLE_BUNDLE_NAME "Namesmith"
-    MACOSX_BUNDLE_GUI_IDENTIFIER "${NAMESMITH_APP_ID}"
-    MACOSX_BUNDLE_BUNDLE_VERSION "${PROJECT_VERSION}"
-    # The version as the About window shows it: major, minor, revision.
-    MACOSX_BUNDLE_SHORT_VERSION_STRING
+set_target_properties(
+    namesmith
+    PROPERTIES
+        MACOSX_BUNDLE_BUNDLE_NAME "Namesmith"
+        MACOSX_BUNDLE_GUI_IDENTIFIER "${NAMESMITH_APP_ID}"
+        MACOSX_BUNDLE_BUNDLE_VERSION "${PROJECT_VERSION}"
+        # The version as the About window shows it: major, minor, revision.
+        MACOSX_BUNDLE_SHORT_VERSION_STRING
         "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_TWEAK}"
-    MACOSX_BUNDLE_COPYRIGHT "Copyright ${NAMESMITH_RELEASE_YEAR} The Namesmith developers"
-    # The program links only the system's Qt, so the installed binary needs no search path of
-    # its own (Qt's project setup would add $ORIGIN-based ones).
-    INSTALL_RPATH "")
+        MACOSX_BUNDLE_COPYRIGHT "Copyright ${NAMESMITH_RELEASE_YEAR} The Namesmith developers"
+        # The program links only the system's Qt, so the installed binary needs no search path of
+        # its own (Qt's project setup would add $ORIGIN-based ones).
+        INSTALL_RPATH "")
 
-install(TARGETS namesmith
-    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-    BUNDLE DESTINATION .)
+install(TARGETS namesmith RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} BUNDLE DESTINATION .)
 
 if(UNIX AND NOT APPLE)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/namesmith.metainfo.xml.in
-        ${NAMESMITH_PACKAGING_DIR}/${NAMESMITH_APP_ID}.metainfo.xml @ONLY)
+                   ${NAMESMITH_PACKAGING_DIR}/${NAMESMITH_APP_ID}.metainfo.xml @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/changelog.in
-        ${NAMESMITH_PACKAGING_DIR}/changelog @ONLY)
+                   ${NAMESMITH_PACKAGING_DIR}/changelog @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/debian/copyright.in
-        ${NAMESMITH_PACKAGING_DIR}/copyright @ONLY)
+                   ${NAMESMITH_PACKAGING_DIR}/copyright @ONLY)
     configure_file(${PROJECT_SOURCE_DIR}/packaging/namesmith.1.in
-        ${NAMESMITH_PACKAGING_DIR}/namesmith.1 @ONLY)
+                   ${NAMESMITH_PACKAGING_DIR}/namesmith.1 @ONLY)
 
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/namesmith.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
     install(FILES ${NAMESMITH_PACKAGING_DIR}/${NAMESMITH_APP_ID}.metainfo.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 32)
         install(FILES ${NAMESMITH_ICON_DIR}/namesmith-${size}.png
-            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-            RENAME namesmith.png)
+                DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+                RENAME namesmith.png)
     endforeach()
     install(FILES ${NAMESMITH_ICON_DIR}/namesmith.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
     # Debian wants the changelog and the manual page compressed, and reproducibly so (no name,
     # no time stamp in the gzip header).
@@ -100,7 +100,8 @@ if(UNIX AND NOT APPLE)
     set(compressed)
     foreach(name changelog namesmith.1)
         set(plain ${NAMESMITH_PACKAGING_DIR}/${name})
-        add_custom_command(OUTPUT ${plain}.gz
+        add_custom_command(
+            OUTPUT ${plain}.gz
             COMMAND ${NAMESMITH_GZIP} -9 -n -c ${plain} > ${plain}.gz
             DEPENDS ${plain}
             COMMENT "Compressing ${name}")
@@ -110,13 +111,12 @@ if(UNIX AND NOT APPLE)
     # So that building just the program is enough for a later install.
     add_dependencies(namesmith namesmith_compressed_docs)
     install(FILES ${NAMESMITH_PACKAGING_DIR}/changelog.gz ${NAMESMITH_PACKAGING_DIR}/copyright
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/namesmith)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/namesmith)
     install(FILES ${NAMESMITH_PACKAGING_DIR}/namesmith.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     # Where bash-completion looks for a command's completion when it is first completed.
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/namesmith.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME namesmith)
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME namesmith)
 endif()
 
 set(CPACK_PACKAGE_NAME "namesmith")
@@ -125,7 +125,10 @@ set(CPACK_PACKAGE_CONTACT "${NAMESMITH_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "gives the names in a folder a uniform letter case")
 # Debian shows the description as it stands, so it is wrapped here.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+string(
+    JOIN
+    "\n"
+    CPACK_PACKAGE_DESCRIPTION
     "Namesmith renames the plain files of one folder, its immediate subfolders,"
     "or both, to the lower-case or the upper-case form of their own names."
     "A name that is already taken is never overwritten: each failed rename is"
@@ -137,7 +140,13 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_RPM_PACKAGE_LICENSE "GPL-3.0-or-later")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    OWNER_READ
+    OWNER_WRITE
+    OWNER_EXECUTE
+    GROUP_READ
+    GROUP_EXECUTE
+    WORLD_READ
+    WORLD_EXECUTE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
@@ -153,7 +162,7 @@ set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpackprojectconfig
 set(CPACK_SOURCE_GENERATOR "TGZ")
 set(CPACK_SOURCE_PACKAGE_FILE_NAME "namesmith-${PROJECT_VERSION}")
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/\\\\.git$" "/build[^/]*/" "/\\\\.cache/"
-    "/compile_commands\\\\.json$" "\\\\.swp$")
+                              "/compile_commands\\\\.json$" "\\\\.swp$")
 if(WIN32)
     include(${PROJECT_SOURCE_DIR}/cmake/WindowsPackaging.cmake)
 endif()

@@ -26,16 +26,19 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey HKCU \\\"Software\\\\Names
 # no other, and makensis makes 32-bit ones unless told otherwise. And the uninstaller removes
 # the vendor's registry key, Software\<vendor>, once it has removed the one key in it.
 file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
-string(REPLACE "  RequestExecutionLevel admin" "  Target amd64-unicode\n  RequestExecutionLevel admin"
-    nsis_template "${nsis_template}")
-set(own_key [[  DeleteRegKey SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"]])
+string(REPLACE "  RequestExecutionLevel admin"
+               "  Target amd64-unicode\n  RequestExecutionLevel admin" nsis_template
+               "${nsis_template}")
+set(own_key
+    [[  DeleteRegKey SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"]])
 string(REPLACE "${own_key}"
-    "${own_key}\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\""
-    nsis_template "${nsis_template}")
-if(NOT nsis_template MATCHES "Target amd64-unicode" OR
-   NOT nsis_template MATCHES "DeleteRegKey /ifempty SHCTX \"Software\\\\@CPACK_PACKAGE_VENDOR@\"\n")
+               "${own_key}\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\""
+               nsis_template "${nsis_template}")
+if(NOT nsis_template MATCHES "Target amd64-unicode"
+   OR NOT nsis_template MATCHES
+      "DeleteRegKey /ifempty SHCTX \"Software\\\\@CPACK_PACKAGE_VENDOR@\"\n")
     message(FATAL_ERROR "CMake's NSIS template has changed; the installer would be 32-bit "
-        "or leave a registry key behind")
+                        "or leave a registry key behind")
 endif()
 file(WRITE ${PROJECT_BINARY_DIR}/generated/nsis/NSIS.template.in "${nsis_template}")
 list(APPEND CMAKE_MODULE_PATH ${PROJECT_BINARY_DIR}/generated/nsis)

@@ -19,15 +19,15 @@ endforeach()
 string(REGEX MATCH "^[0-9]+" icu_major "${ICU_VERSION}")
 get_filename_component(icu_lib_dir "${ICU_UC_LIBRARY}" DIRECTORY)
 foreach(part uc in dt)
-    find_file(NAMESMITH_ICU_${part}_DLL icu${part}${icu_major}.dll
-        HINTS ${icu_lib_dir}/../bin NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+    find_file(NAMESMITH_ICU_${part}_DLL icu${part}${icu_major}.dll HINTS ${icu_lib_dir}/../bin
+              NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     list(APPEND NAMESMITH_WINDOWS_DLLS ${NAMESMITH_ICU_${part}_DLL})
 endforeach()
 
 # The compiler's own runtime, as the compiler that builds the program finds it.
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE path
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
         message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${dll} is")
     endif()
@@ -36,8 +36,7 @@ endforeach()
 
 # Plugin targets and the folder under the program's that Qt looks for them in.
 set(NAMESMITH_WINDOWS_PLUGINS
-    Qt6::QWindowsIntegrationPlugin platforms
-    Qt6::QOffscreenIntegrationPlugin platforms
+    Qt6::QWindowsIntegrationPlugin platforms Qt6::QOffscreenIntegrationPlugin platforms
     Qt6::QWindowsVistaStylePlugin styles)
 
 function(namesmith_deploy_windows_runtime)
@@ -46,6 +45,8 @@ function(namesmith_deploy_windows_runtime)
     if(NAMESMITH_BUILD_TESTS)
         list(APPEND dlls $<TARGET_FILE:Qt6::Test>)
     endif()
+    # One command a line; cmake-format would give each word of them a line of its own.
+    # cmake-format: off
     foreach(dll IN LISTS dlls)
         list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy_if_different ${dll}
             ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
@@ -58,7 +59,9 @@ function(namesmith_deploy_windows_runtime)
             COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${plugin}>
                 ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder})
     endwhile()
-    add_custom_target(namesmith_windows_runtime ALL ${commands}
+    # cmake-format: on
+    add_custom_target(
+        namesmith_windows_runtime ALL ${commands}
         COMMENT "Copying the Qt, ICU and compiler runtime DLLs beside the executables")
     add_dependencies(namesmith namesmith_windows_runtime)
 

@@ -5,5 +5,5 @@
 # binary (it installs no CMake project), so it may come from any tree.
 if(CPACK_NAMESMITH_SANITIZE AND CPACK_INSTALL_CMAKE_PROJECTS)
     message(FATAL_ERROR "This build tree uses sanitizers (NAMESMITH_SANITIZE=ON); make packages "
-        "from a Release tree configured with -DNAMESMITH_SANITIZE=OFF.")
+                        "from a Release tree configured with -DNAMESMITH_SANITIZE=OFF.")
 endif()

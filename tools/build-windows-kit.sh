@@ -107,7 +107,9 @@ unpack() {
 build_icu() {
     local src=$work/icu dl=$work/icu-dl
     stamp "ICU: sources"
-    [ -d "$dl" ] && ls "$dl"/*.orig.tar.?z >/dev/null 2>&1 || fetch "$icu_package" "$dl"
+    if [ ! -d "$dl" ] || ! ls "$dl"/*.orig.tar.?z >/dev/null 2>&1; then
+        fetch "$icu_package" "$dl"
+    fi
     unpack "$dl" "$src"
     # A cross build of ICU needs its tools built for the host first.
     stamp "ICU: host tools"
@@ -140,7 +142,9 @@ build_icu() {
 build_qt() {
     local src=$work/qtbase dl=$work/qt-dl build=$work/qt-build
     stamp "Qt: sources"
-    [ -d "$dl" ] && ls "$dl"/*.orig.tar.?z >/dev/null 2>&1 || fetch "$qt_package" "$dl"
+    if [ ! -d "$dl" ] || ! ls "$dl"/*.orig.tar.?z >/dev/null 2>&1; then
+        fetch "$qt_package" "$dl"
+    fi
     unpack "$dl" "$src"
     stamp "Qt: configure"
     rm -rf "$build" "$prefix/qt-mingw"

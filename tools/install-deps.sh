@@ -24,6 +24,11 @@ test=(
     exfatprogs exfat-fuse fuse3 util-linux
     # The package test: build, validate, lint, inspect, and compile the Windows resources.
     desktop-file-utils appstream lintian dpkg-dev file llvm clang
+    # The static checks: clang-tidy (check-tidy.sh), shellcheck (check-scripts.sh), and the
+    # CMake files' format (check-format.sh).
+    clang-tidy shellcheck cmake-format
+    # The fuzz targets: clang's libFuzzer and sanitizer runtimes.
+    libclang-rt-14-dev
 )
 screenshot=(xvfb xauth xdotool imagemagick x11-utils)
 

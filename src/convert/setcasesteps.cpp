@@ -59,8 +59,8 @@ NextStep nameLoopTest(SetCaseRunState &run)
 
 NextStep ownExecutableTest(SetCaseRunState &run)
 {
-    // The literal name is the program's name on Windows; off Windows the running executable
-    // has another name, and it deserves the same protection.
+    // A file named renfold.exe is left as it is, as the run always has; the running executable
+    // (namesmith, or namesmith.exe on Windows) deserves the same protection.
     // The case forms keep the length, so only a name of the literal's length is converted.
     const bool own = (run.currentName.size() == OwnExecutableName.size() &&
                       runtime::toLowerCase(run.currentName) == OwnExecutableName) ||

@@ -85,7 +85,7 @@ void restoreChoice(OptionControls &controls, runtime::SettingsStore &store,
     const QString text = store.readSetting(application(), section(), key, present);
     const std::optional<bool> value = runtime::textToBoolean(text);
     if (!value) {
-        warnUnreadable(key, text, "\"True\" or \"False\"");
+        warnUnreadable(key, text, R"("True" or "False")");
         return;
     }
     controls.setChoiceValue(entry.option, *value);

@@ -14,7 +14,7 @@ namespace {
 template <UChar32 (*mapCodePoint)(UChar32), char16_t asciiFrom>
 void mapCase(QString &text, qsizetype from)
 {
-    char16_t *units = reinterpret_cast<char16_t *>(text.data());
+    auto *units = reinterpret_cast<char16_t *>(text.data());
     const qsizetype size = text.size();
     for (qsizetype i = from; i < size; ++i) {
         const char16_t unit = units[i];
@@ -26,7 +26,8 @@ void mapCase(QString &text, qsizetype from)
             continue;
         }
         if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
-            const UChar32 mapped = mapCodePoint(QChar::surrogateToUcs4(unit, units[i + 1]));
+            const UChar32 mapped =
+                mapCodePoint(UChar32(QChar::surrogateToUcs4(unit, units[i + 1])));
             // A mapping that would change the length in code units keeps the character.
             if (QChar::requiresSurrogates(mapped)) {
                 units[i] = QChar::highSurrogate(mapped);

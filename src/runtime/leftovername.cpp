@@ -80,7 +80,7 @@ std::optional<TemporaryNameParts<Name>> parseName(const Name &name, qsizetype cu
 {
     if (!startsWithPrefix(name))
         return std::nullopt;
-    qsizetype at = qsizetype(sizeof TemporaryNamePrefix - 1);
+    auto at = qsizetype(sizeof TemporaryNamePrefix - 1);
     const std::optional<qint64> processId = numberBefore<qint64>(name, at, TemporaryNameWholeMark);
     if (!processId)
         return std::nullopt;

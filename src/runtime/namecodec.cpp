@@ -97,7 +97,7 @@ QString decodeName(QByteArrayView bytes)
         return QString::fromLatin1(bytes);
     // No byte gives more than one code unit but a four-byte sequence, which gives two.
     QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    auto *out = reinterpret_cast<char16_t *>(text.data());
     for (qsizetype at = 0; at < bytes.size();) {
         const int length = sequenceLength(bytes, at);
         if (length == 0) {

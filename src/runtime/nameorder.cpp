@@ -232,6 +232,7 @@ void NameOrder::sort(std::vector<QString> &names) const
 
     // Each stretch comes sorted; merge neighbours pairwise until one is left.
     std::vector<std::size_t> ends;
+    ends.reserve(keys.size());
     for (const KeyStretch &stretch : keys)
         ends.push_back(stretch.end());
     while (ends.size() > 1) {

@@ -16,7 +16,6 @@ namespace errors {
 inline constexpr qint32 InvalidProcedureCall = 5;
 inline constexpr qint32 Overflow = 6;
 inline constexpr qint32 OutOfMemory = 7;
-inline constexpr qint32 TypeMismatch = 13;
 inline constexpr qint32 BadFileName = 52;
 inline constexpr qint32 FileNotFound = 53;
 inline constexpr qint32 FileAlreadyExists = 58;

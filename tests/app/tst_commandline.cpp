@@ -3,7 +3,8 @@
 // The command line `namesmith [FOLDER]`: what it asks for, and what taking it does to the
 // working directory and the two output streams.
 
-#include "commandline.h"
+#include "app/commandline.h"
+#include "runtime/programarguments.h"
 #include "support/tempfolder.h"
 #include "version.h"
 
@@ -262,7 +263,7 @@ void TestCommandLine::keepsNamesThatAreNotUtf8()
     QByteArray path = temp.pathBytes() + "/Caf\xe9";
     char name[] = "namesmith";
     char *argv[] = {name, path.data(), nullptr};
-    const QStringList arguments = app::programArguments(2, argv);
+    const QStringList arguments = runtime::programArguments(2, argv);
     QCOMPARE(arguments.size(), 2);
     Capture out;
     Capture err;

@@ -95,8 +95,8 @@ private slots:
     void refusedStepOfTheSaveLandsNothing();
     void closingReplacesTheSettingsFileOnce_data();
     void closingReplacesTheSettingsFileOnce();
-    void unreadableFileIsWarnedAboutOnce_data();
-    void unreadableFileIsWarnedAboutOnce();
+    void unreadableFileRestoresWhatItCanRead_data();
+    void unreadableFileRestoresWhatItCanRead();
 
 private:
     QString settingsFolder() const { return m_home->filePath(QStringLiteral("Namesmith")); }
@@ -517,23 +517,25 @@ void TestOptionStore::closingReplacesTheSettingsFileOnce()
         QVERIFY(contentsOf(settingsFile()).endsWith("[Window]\nkept=as it is\n"));
 }
 
-void TestOptionStore::unreadableFileIsWarnedAboutOnce_data()
+// That the settings store warns of such a file once, however many entries are read, is its own
+// suite's case; here, what the controls show after the restore.
+void TestOptionStore::unreadableFileRestoresWhatItCanRead_data()
 {
     QTest::addColumn<QByteArray>("contents");
     QTest::addColumn<QString>("warning");
     QTest::addColumn<QString>("restored");
 
     // A null text stands for a folder where the file should be, which root cannot read either.
-    QTest::newRow("settings file is a folder: warned once, not once per key")
+    QTest::newRow("settings file is a folder: the controls keep their values")
         << QByteArray() << "Cannot read the settings file"
         << "1 1 0 Lower";
-    QTest::newRow("lines that are not settings: warned once")
+    QTest::newRow("lines that are not settings: the readable entries are restored")
         << QByteArray("[Options]\nno equals sign here\nFiles=2\n")
         << "holds lines that are not settings"
         << "2 1 0 Lower";
 }
 
-void TestOptionStore::unreadableFileIsWarnedAboutOnce()
+void TestOptionStore::unreadableFileRestoresWhatItCanRead()
 {
     QFETCH(QByteArray, contents);
     QFETCH(QString, warning);
@@ -549,7 +551,6 @@ void TestOptionStore::unreadableFileIsWarnedAboutOnce()
     FakeOptionControls controls;
     runtime::QSettingsStore store(m_home->path());
 
-    // One expected warning; a second one fails the test through failOnWarning.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
     options::restoreOptions(controls, store);
 

@@ -37,10 +37,10 @@ fi
 step "make the package"
 quiet cpack -G DEB --config "$release/CPackConfig.cmake" -B "$out"
 debs=("$out"/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || {
+if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     echo "FAIL: expected exactly one .deb in $out, found: ${debs[*]}" >&2
     exit 1
-}
+fi
 deb=${debs[0]}
 echo "$deb"
 

@@ -30,11 +30,11 @@ step "make the packages"
 quiet "$cpack" -G "ZIP;NSIS" --config "$build/CPackConfig.cmake" -B "$work/packages"
 installer=$work/packages/namesmith-$version-win64.exe
 zip=$work/packages/namesmith-$version-win64.zip
-[ -f "$installer" ] && [ -f "$zip" ] || {
+if [ ! -f "$installer" ] || [ ! -f "$zip" ]; then
     echo "FAIL: no installer or ZIP in $work/packages" >&2
     ls "$work/packages" >&2
     exit 1
-}
+fi
 
 shipped=(namesmith.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll icuuc72.dll icuin72.dll icudt72.dll
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll

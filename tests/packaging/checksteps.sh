@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # SPDX-FileCopyrightText: The Namesmith developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the package checks share: a failed check is counted and the checks go on; a failed
@@ -13,7 +14,7 @@ step() { echo "== $*"; }
 
 # Runs a command with its output kept back, and shows that output only when it fails.
 quiet() {
-    local log=$work/last-command.log
+    local log=${work:?checksteps.sh needs \$work}/last-command.log
     "$@" >"$log" 2>&1 || {
         cat "$log" >&2
         echo "FAIL: $*" >&2

@@ -11,6 +11,7 @@
 #include "runtime/windows/errormap.h"
 #include "runtime/windows/twosteprename.h"
 #include "support/errorof.h"
+#include "support/filecontents.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,18 +75,6 @@ unsigned long moveNoReplace(const QString &from, const QString &to)
                       QDir::toNativeSeparators(to).toStdWString().c_str(), 0))
         return 0;
     return ::GetLastError();
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 QStringList namesIn(const QString &folder)

@@ -4,30 +4,14 @@
 
 #include "convert/errorreport.h"
 #include "runtime/runtimeerror.h"
+#include "support/itemhold.h"
 #include "support/platformfacts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-struct RenameBlocker::Hold
-{
-#ifdef Q_OS_WIN
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    ~Hold()
-    {
-        if (handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
-    }
-#endif
-};
-
 RenameBlocker::RenameBlocker(const QString &path, const QString &newName)
-    : m_hold(std::make_unique<Hold>())
 {
     const QFileInfo item(path);
     if (!platformfacts::foldersIgnoreCase()) {
@@ -40,12 +24,8 @@ RenameBlocker::RenameBlocker(const QString &path, const QString &newName)
         }
         return;
     }
-#ifdef Q_OS_WIN
-    m_hold->handle = ::CreateFileW(QDir::toNativeSeparators(path).toStdWString().c_str(),
-                                   GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    m_valid = m_hold->handle != INVALID_HANDLE_VALUE;
-#endif
+    m_hold = std::make_unique<ItemHold>(path);
+    m_valid = m_hold->isHeld();
 }
 
 RenameBlocker::~RenameBlocker() = default;

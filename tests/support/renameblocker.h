@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class ItemHold;
+
 // Makes the rename of one item to another letter case fail for as long as the blocker lives,
 // the way the platform allows. Where folders tell case apart, an item of the new name beside
 // it is a clash (error 58, which a run ignores). Where they ignore case there can be no such
@@ -27,7 +29,6 @@ public:
     QString prompt() const;
 
 private:
-    struct Hold;
-    std::unique_ptr<Hold> m_hold;
+    std::unique_ptr<ItemHold> m_hold;
     bool m_valid = false;
 };

@@ -15,7 +15,6 @@ qint32 errorNumberFor(int code, ErrorSubject subject)
         return subject == ErrorSubject::Folder ? errors::PathNotFound : errors::FileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
-        return errors::PathNotFound;
     case ERROR_BAD_NETPATH:
     case ERROR_BAD_NET_NAME:
     case ERROR_INVALID_DRIVE:

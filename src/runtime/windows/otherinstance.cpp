@@ -32,7 +32,7 @@ std::optional<QString> imagePath(HANDLE process)
 {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        DWORD length = DWORD(buffer.size());
+        auto length = DWORD(buffer.size());
         if (::QueryFullProcessImageNameW(process, 0, buffer.data(), &length))
             return QString::fromWCharArray(buffer.data(), int(length));
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER)

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/filereplacementcounter.h"
 
+// inotify is Linux's own; on another POSIX system the counter watches nothing.
+
 #include <QFile>
 #include <QFileInfo>
 
