@@ -8,6 +8,8 @@
 #include "terminal/terminalquote.h"
 #include "terminal/terminalstreams.h"
 
+#include <utility>
+
 namespace terminal {
 
 namespace {
@@ -29,9 +31,9 @@ QString reasonOf(const QString &description, const QString &action)
 } // namespace
 
 TerminalControls::TerminalControls(const TerminalRequest &request, runtime::FolderTree &tree,
-                                   const QString &shownFolder, OutcomeRecorder &recorder,
+                                   QString shownFolder, OutcomeRecorder &recorder,
                                    ProgressLine &progress, TerminalStreams &streams)
-    : m_request(request), m_tree(tree), m_shownFolder(shownFolder), m_recorder(recorder),
+    : m_request(request), m_tree(tree), m_shownFolder(std::move(shownFolder)), m_recorder(recorder),
       m_progress(progress), m_streams(streams)
 {
 }

@@ -22,9 +22,8 @@ class TerminalControls : public convert::SetCaseControls
 public:
     // tree has the folder the run treats open, read before the run as the window's list is;
     // shownFolder is how the messages name that folder.
-    TerminalControls(const TerminalRequest &request, runtime::FolderTree &tree,
-                     const QString &shownFolder, OutcomeRecorder &recorder, ProgressLine &progress,
-                     TerminalStreams &streams);
+    TerminalControls(const TerminalRequest &request, runtime::FolderTree &tree, QString shownFolder,
+                     OutcomeRecorder &recorder, ProgressLine &progress, TerminalStreams &streams);
 
     qint16 filesCheckState() override;
     qint16 foldersCheckState() override;
