@@ -4,9 +4,9 @@
 
 namespace runtime {
 
-void ForwardingFileSystem::beginRun()
+void ForwardingFileSystem::beginRun(const ListedFolder &folder)
 {
-    m_files.beginRun();
+    m_files.beginRun(folder);
 }
 
 void ForwardingFileSystem::setWorkingDirectory(const QString &path)

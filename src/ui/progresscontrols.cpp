@@ -41,6 +41,11 @@ QString ProgressControls::folderListPath()
     return m_controls.folderListPath();
 }
 
+runtime::ListedFolder ProgressControls::listedFolder()
+{
+    return m_controls.listedFolder();
+}
+
 qint16 ProgressControls::folderListCount()
 {
     const qint16 count = m_controls.folderListCount();

@@ -212,21 +212,38 @@ void TestSetCaseRun::callSequenceOfOneItemEach()
     controls.folders = 1;
     controls.autoClose = 1;
     controls.upper = true;
+    controls.identity = {7, 42};
 
     convert::runSetCase(files, controls);
 
+    // The folder the list read is handed over before the first step, so the run acts on it.
+    QCOMPARE(files.runFolder().path, QStringLiteral("/d"));
+    QVERIFY(files.runFolder().identity == controls.identity);
     const QStringList expected = {
-        "filesCheckState",         "folderListPath",
-        "setWorkingDirectory(/d)", "findFirstEntry(*.*, 0)",
-        "isOwnExecutable(a.txt)",  "lowerCaseSelected",
-        "upperCaseSelected",       "renameItem(a.txt, A.TXT)",
-        "findNextEntry",           "foldersCheckState",
-        "folderListCount",         "workingDirectory",
-        "folderListEntry(0)",      "isWorkingDirectory(/d/Sub)",
-        "lowerCaseSelected",       "upperCaseSelected",
-        "folderListEntry(0)",      "renameItem(/d/Sub, /d/SUB)",
-        "refreshFolderList",       "refreshFileList",
-        "autoCloseCheckState",     "closeMainWindow",
+        "listedFolder",
+        "beginRun(/d)",
+        "filesCheckState",
+        "folderListPath",
+        "setWorkingDirectory(/d)",
+        "findFirstEntry(*.*, 0)",
+        "isOwnExecutable(a.txt)",
+        "lowerCaseSelected",
+        "upperCaseSelected",
+        "renameItem(a.txt, A.TXT)",
+        "findNextEntry",
+        "foldersCheckState",
+        "folderListCount",
+        "workingDirectory",
+        "folderListEntry(0)",
+        "isWorkingDirectory(/d/Sub)",
+        "lowerCaseSelected",
+        "upperCaseSelected",
+        "folderListEntry(0)",
+        "renameItem(/d/Sub, /d/SUB)",
+        "refreshFolderList",
+        "refreshFileList",
+        "autoCloseCheckState",
+        "closeMainWindow",
     };
     QCOMPARE(log.calls(), expected);
 }

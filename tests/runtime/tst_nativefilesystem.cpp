@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/casemap.h"
+#include "runtime/foldertree.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/paths.h"
@@ -1083,27 +1084,32 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
     QCOMPARE(deep.listing(), after);
 }
 
-// A folder deeper than a path is opened once for the renames in it, not once per rename, and
-// kept only while what is known about the folder holds. A link turned from one chain of
-// folders to another stands for a folder put at the same path: the renames after the state is
-// forgotten find the folder now there, while those before it stay in the one opened.
+// A run's folder is opened once for its renames, however deep, and they stay in it: a link
+// turned from one chain of folders to another stands for a folder put at the same path. Only a
+// new run, over the folder a list read anew, finds the one now there; outside a run each
+// rename follows the path as it is.
 void TestNativeFileSystem::deepFolderOpenedOnceForItsState_data()
 {
     QTest::addColumn<QString>("between"); // what happens between the two renames
+    QTest::addColumn<bool>("inRun");      // the renames are made in a run over the deep folder
     QTest::addColumn<bool>("inFirst");    // the second rename is made in the folder opened first
 
-    QTest::newRow("renames in the same folder stay in the folder opened")
-        << QStringLiteral("nothing") << true;
-    QTest::newRow("working directory set: the folder now at the path")
-        << QStringLiteral("setWorkingDirectory") << false;
-    QTest::newRow("a run begun: the folder now at the path") << QStringLiteral("beginRun") << false;
-    QTest::newRow("a rename in another folder between: the folder now at the path")
-        << QStringLiteral("otherFolder") << false;
+    QTest::newRow("renames of a run stay in its folder")
+        << QStringLiteral("nothing") << true << true;
+    QTest::newRow("working directory set elsewhere: still the run's folder")
+        << QStringLiteral("setWorkingDirectory") << true << true;
+    QTest::newRow("a rename in another folder between: still the run's folder")
+        << QStringLiteral("otherFolder") << true << true;
+    QTest::newRow("a new run begun: the folder now at the path")
+        << QStringLiteral("beginRun") << true << false;
+    QTest::newRow("outside a run: the folder now at the path")
+        << QStringLiteral("nothing") << false << false;
 }
 
 void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
 {
     QFETCH(QString, between);
+    QFETCH(bool, inRun);
     QFETCH(bool, inFirst);
 
     TempFolder top;
@@ -1121,12 +1127,14 @@ void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
     const auto inDeep = [&](const char *name) { return joinPath(deepPath, QLatin1String(name)); };
 
     NativeFileSystem files;
+    if (inRun)
+        files.beginRun(FolderTree(deepPath).listedFolder());
     QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(inDeep("First"), inDeep("FIRST")));
     QVERIFY(::unlink(link.constData()) == 0 && ::symlink("two", link.constData()) == 0);
     if (between == QLatin1String("setWorkingDirectory"))
         QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(top.path()));
     else if (between == QLatin1String("beginRun"))
-        files.beginRun();
+        files.beginRun(FolderTree(deepPath).listedFolder());
     else if (between == QLatin1String("otherFolder"))
         QVERIFY_THROWS_NO_EXCEPTION(
             files.renameItem(joinPath(top.path(), QStringLiteral("Other")),

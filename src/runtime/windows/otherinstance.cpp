@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtime/windows/otherinstance.h"
+#include "runtime/otherinstance.h"
 
 #include <QString>
 
@@ -9,7 +9,7 @@
 #include <vector>
 #include <windows.h>
 
-namespace runtime::windows {
+namespace runtime {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool mayBeAnotherInstance(qint64 processId)
     return fileNameOf(*other).compare(fileNameOf(*own), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace runtime::windows
+} // namespace runtime
