@@ -23,6 +23,9 @@ public:
     // item at its path is no longer the one the list read, the working directory it sets and
     // the renames of its items fail there and rename nothing. Never throws.
     virtual void beginRun(const ListedFolder &folder) = 0;
+    // The run has ended, however it left: the folder it held is let go, so that it can be
+    // unmounted, renamed or removed while the program stays open. Never throws.
+    virtual void endRun() = 0;
 
     // Afterwards bare names given to findFirstEntry and renameItem resolve in that folder.
     virtual void setWorkingDirectory(const QString &path) = 0;

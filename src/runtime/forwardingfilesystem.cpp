@@ -9,6 +9,11 @@ void ForwardingFileSystem::beginRun(const ListedFolder &folder)
     m_files.beginRun(folder);
 }
 
+void ForwardingFileSystem::endRun()
+{
+    m_files.endRun();
+}
+
 void ForwardingFileSystem::setWorkingDirectory(const QString &path)
 {
     m_files.setWorkingDirectory(path);

@@ -14,6 +14,7 @@ public:
     explicit ForwardingFileSystem(FileSystem &files) : m_files(files) {}
 
     void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;

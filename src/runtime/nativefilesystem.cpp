@@ -50,6 +50,11 @@ void NativeFileSystem::beginRun(const ListedFolder &folder)
     m_platform->beginRun(folder);
 }
 
+void NativeFileSystem::endRun()
+{
+    m_platform->endRun();
+}
+
 void NativeFileSystem::setWorkingDirectory(const QString &path)
 {
     m_platform->setWorkingDirectory(path);

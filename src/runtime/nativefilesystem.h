@@ -28,6 +28,7 @@ public:
     NativeFileSystem &operator=(const NativeFileSystem &) = delete;
 
     void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;

@@ -30,6 +30,8 @@ public:
     // Forgets what was learnt of folders in an earlier run and opens the run's folder. Never
     // throws: what went wrong is thrown by the operations that need the folder.
     virtual void beginRun(const ListedFolder &folder) = 0;
+    // Lets go of the run's folder and of what was learnt in the run.
+    virtual void endRun() = 0;
     virtual void setWorkingDirectory(const QString &path) = 0;
     // One item's rename as FileSystem::renameItem describes it, temporary names aside.
     virtual void renameItem(const QString &oldPath, const QString &newPath) = 0;

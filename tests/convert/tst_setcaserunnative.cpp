@@ -106,6 +106,7 @@ private slots:
     void openFolderRemovedBeforeTheRun();
     void openFolderSwappedBeforeTheRun_data();
     void openFolderSwappedBeforeTheRun();
+    void folderLetGoAfterTheRun();
     void readOnlyFolder();
     void cameraCardOnExfat_data();
     void cameraCardOnExfat();
@@ -598,8 +599,8 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun_data()
     const QString toHome = QStringLiteral("mv photos photos.real && ln -s \"$HOME_DIR\" photos");
     const QString parentToHome =
         QStringLiteral("mv trips trips.real && ln -s \"$HOME_DIR/..\" trips");
-    const QString byFolder = QStringLiteral("mv photos photos.real && mkdir photos && "
-                                            "cp -R \"$HOME_DIR\"/. photos/");
+    // Done by the test itself, with no shell, so that it runs everywhere.
+    const QString byFolder;
     QTest::newRow("a link to a home in its place") << toHome << "photos" << false << true;
     QTest::newRow("a link to a home, by another user") << toHome << "photos" << true << true;
     QTest::newRow("a parent turned into a link above a home")
@@ -626,7 +627,7 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
                       QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
         QSKIP("no second user can be made here: that takes root and setpriv");
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
-    if (shell.isEmpty())
+    if (!swap.isEmpty() && shell.isEmpty())
         QSKIP("the swap is made by a shell, and there is none here");
 
     // The home: its items have names in mixed case, as the run would change them.
@@ -649,19 +650,26 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
     setOptions(controls, QStringLiteral("fdl"));
     QVERIFY(QDir::setCurrent(m_base));
 
-    QProcess swapper;
-    swapper.setWorkingDirectory(shared);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME_DIR"), home);
-    swapper.setProcessEnvironment(environment);
-    if (otherUser)
-        swapper.start(QStringLiteral("setpriv"),
-                      {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
-                       QStringLiteral("--clear-groups"), shell, QStringLiteral("-c"), swap});
-    else
-        swapper.start(shell, {QStringLiteral("-c"), swap});
-    QVERIFY(swapper.waitForFinished(30000));
-    QVERIFY2(swapper.exitCode() == 0, swapper.readAllStandardError().constData());
+    if (swap.isEmpty()) {
+        QVERIFY(QDir(shared).rename(QStringLiteral("photos"), QStringLiteral("photos.real")));
+        QVERIFY(QDir(shared).mkpath(QStringLiteral("photos/Mail")));
+        QVERIFY(writeFile(shared + QStringLiteral("/photos/CONFIG.INI"), "config"));
+        QVERIFY(writeFile(shared + QStringLiteral("/photos/Notes.TXT"), "notes"));
+    } else {
+        QProcess swapper;
+        swapper.setWorkingDirectory(shared);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME_DIR"), home);
+        swapper.setProcessEnvironment(environment);
+        if (otherUser)
+            swapper.start(QStringLiteral("setpriv"),
+                          {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                           QStringLiteral("--clear-groups"), shell, QStringLiteral("-c"), swap});
+        else
+            swapper.start(shell, {QStringLiteral("-c"), swap});
+        QVERIFY(swapper.waitForFinished(30000));
+        QVERIFY2(swapper.exitCode() == 0, swapper.readAllStandardError().constData());
+    }
 
     convert::runSetCase(files, controls);
 
@@ -685,6 +693,30 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
     QCOMPARE(namesIn(shared + u'/' + opened), homeBefore);
     QCOMPARE(controls.folderList.subfolderCount(), qint16(1));
     QCOMPARE(QFileInfo(controls.folderList.entry(0)).fileName(), QStringLiteral("Mail"));
+}
+
+// Once the run has ended the program holds nothing of the folder it treated (the working
+// directory aside, which a folder pass does not set): a memory card can be unmounted, and on
+// Windows the folder renamed or removed, while the program stays open.
+void TestSetCaseRunNative::folderLetGoAfterTheRun()
+{
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Sub")));
+    QVERIFY(QDir::setCurrent(m_base));
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, QStringLiteral("dl"));
+    convert::runSetCase(files, controls);
+    QCOMPARE(titlesOf(controls.messages), QStringList());
+    QCOMPARE(namesIn(m_open), QStringList{"sub"});
+
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    if (descriptors.exists()) {
+        for (const QFileInfo &descriptor :
+             descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            QVERIFY2(descriptor.symLinkTarget() != m_open, qPrintable(descriptor.fileName()));
+    }
+    QVERIFY(QDir(m_base).rename(QStringLiteral("Open Folder"), QStringLiteral("Moved")));
+    QVERIFY(QDir(m_base).rename(QStringLiteral("Moved"), QStringLiteral("Open Folder")));
 }
 
 void TestSetCaseRunNative::readOnlyFolder()

@@ -47,6 +47,11 @@ void FakeFileSystem::beginRun(const runtime::ListedFolder &folder)
     m_runFolder = folder;
 }
 
+void FakeFileSystem::endRun()
+{
+    m_log.record(QStringLiteral("endRun"));
+}
+
 void FakeFileSystem::setWorkingDirectory(const QString &path)
 {
     m_log.record(QStringLiteral("setWorkingDirectory"), {path});

@@ -40,6 +40,7 @@ public:
     const runtime::ListedFolder &runFolder() const { return m_runFolder; }
 
     void beginRun(const runtime::ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;

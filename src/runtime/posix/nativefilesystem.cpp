@@ -157,6 +157,7 @@ class PosixPlatform : public NativePlatform
 {
 public:
     void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     void renameItem(const QString &oldPath, const QString &newPath) override;
     std::optional<TemporaryNameParts<QString>> parseLeftover(const RenameTarget &target) override;
@@ -212,6 +213,12 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
             run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened));
     }
     m_run = std::move(run);
+}
+
+void PosixPlatform::endRun()
+{
+    forgetFolders();
+    m_run.reset();
 }
 
 template <typename Action> RenameFolder &PosixPlatform::runFolder(Action action)

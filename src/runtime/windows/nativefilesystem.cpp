@@ -138,6 +138,7 @@ public:
     WindowsPlatform() : m_twoStep(moveNoReplace, qint64(::GetCurrentProcessId())) {}
 
     void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     void renameItem(const QString &oldPath, const QString &newPath) override;
     std::optional<TemporaryNameParts<QString>> parseLeftover(const RenameTarget &target) override;
@@ -173,6 +174,12 @@ void WindowsPlatform::beginRun(const ListedFolder &listed)
     else if (facts->identity != listed.identity)
         run.refusal = notTheListedFolder(action);
     m_run = std::move(run);
+}
+
+void WindowsPlatform::endRun()
+{
+    m_workingInRunFolder = false;
+    m_run.reset();
 }
 
 void WindowsPlatform::setWorkingDirectory(const QString &path)
