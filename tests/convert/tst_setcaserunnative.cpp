@@ -599,8 +599,10 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun_data()
     const QString toHome = QStringLiteral("mv photos photos.real && ln -s \"$HOME_DIR\" photos");
     const QString parentToHome =
         QStringLiteral("mv trips trips.real && ln -s \"$HOME_DIR/..\" trips");
-    // Done by the test itself, with no shell, so that it runs everywhere.
-    const QString byFolder;
+    // "folder:NAME": done by the test itself, with no shell, so that it runs everywhere: NAME
+    // moved aside and a folder of that name made, holding what the home holds.
+    const QString byFolder = QStringLiteral("folder:photos");
+    const QString parentByFolder = QStringLiteral("folder:trips");
     QTest::newRow("a link to a home in its place") << toHome << "photos" << false << true;
     QTest::newRow("a link to a home, by another user") << toHome << "photos" << true << true;
     QTest::newRow("a parent turned into a link above a home")
@@ -609,6 +611,8 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun_data()
         << parentToHome << "trips/alice" << true << true;
     QTest::newRow("another folder with other items in its place")
         << byFolder << "photos" << false << false;
+    QTest::newRow("a parent replaced by another folder")
+        << parentByFolder << "trips/alice" << false << false;
 }
 
 void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
@@ -627,7 +631,8 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
                       QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
         QSKIP("no second user can be made here: that takes root and setpriv");
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
-    if (!swap.isEmpty() && shell.isEmpty())
+    const bool byTheTest = swap.startsWith(QLatin1String("folder:"));
+    if (!byTheTest && shell.isEmpty())
         QSKIP("the swap is made by a shell, and there is none here");
 
     // The home: its items have names in mixed case, as the run would change them.
@@ -650,11 +655,13 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
     setOptions(controls, QStringLiteral("fdl"));
     QVERIFY(QDir::setCurrent(m_base));
 
-    if (swap.isEmpty()) {
-        QVERIFY(QDir(shared).rename(QStringLiteral("photos"), QStringLiteral("photos.real")));
-        QVERIFY(QDir(shared).mkpath(QStringLiteral("photos/Mail")));
-        QVERIFY(writeFile(shared + QStringLiteral("/photos/CONFIG.INI"), "config"));
-        QVERIFY(writeFile(shared + QStringLiteral("/photos/Notes.TXT"), "notes"));
+    if (byTheTest) {
+        const QString moved = swap.mid(qsizetype(sizeof "folder:") - 1);
+        QVERIFY(QDir(shared).rename(moved, moved + QStringLiteral(".real")));
+        const QString now = shared + u'/' + opened;
+        QVERIFY(QDir().mkpath(now + QStringLiteral("/Mail")));
+        QVERIFY(writeFile(now + QStringLiteral("/CONFIG.INI"), "config"));
+        QVERIFY(writeFile(now + QStringLiteral("/Notes.TXT"), "notes"));
     } else {
         QProcess swapper;
         swapper.setWorkingDirectory(shared);
@@ -676,11 +683,14 @@ void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
     QCOMPARE(namesIn(home), homeBefore);
     QCOMPARE(namesIn(home + QStringLiteral("/Mail")), QStringList());
     QVERIFY(QDir::currentPath() != home);
-    for (const char *folder : {"/photos.real", "/trips.real/alice", "/trips/alice"}) {
-        if (!QFileInfo::exists(shared + QLatin1String(folder)) ||
-            QFileInfo(shared + QLatin1String(folder)).canonicalFilePath() == home)
-            continue;
-        const QStringList names = namesIn(shared + QLatin1String(folder));
+    // The folders made with a subfolder "Trip", wherever the swap moved them, keep their names.
+    const auto movedOrNot = [&](const QString &moved, const QString &original) {
+        return QFileInfo::exists(shared + moved) ? shared + moved : shared + original;
+    };
+    for (const QString &folder :
+         {movedOrNot(QStringLiteral("/photos.real"), QStringLiteral("/photos")),
+          movedOrNot(QStringLiteral("/trips.real/alice"), QStringLiteral("/trips/alice"))}) {
+        const QStringList names = namesIn(folder);
         QVERIFY2(names.contains(QStringLiteral("Trip")), qPrintable(names.join(u',')));
     }
     // One box for the file pass's folder, one for the one listed subfolder; each says the path

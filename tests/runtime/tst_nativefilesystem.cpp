@@ -12,11 +12,13 @@
 #include "support/exfatmount.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -165,6 +167,8 @@ private slots:
     void renamesInAFolderDeeperThanAPath();
     void deepFolderOpenedOnceForItsState_data();
     void deepFolderOpenedOnceForItsState();
+    void runFolderSwapped_data();
+    void runFolderSwapped();
     void isWorkingDirectory_data();
     void isWorkingDirectory();
 
@@ -1145,6 +1149,95 @@ void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
              (QByteArrayList{"f:FIRST=one", inFirst ? "f:SECOND=one" : "f:Second=one"}));
     QCOMPARE(second.listing(),
              (QByteArrayList{"f:First=two", inFirst ? "f:Second=two" : "f:SECOND=two"}));
+}
+
+// A run acts in the folder the list read. Swapped before the run begins (a link to another
+// folder in its place, here "home"), its operations there fail with 76 and touch nothing;
+// swapped after, they stay in the folder opened at the start, now named photos.real.
+void TestNativeFileSystem::runFolderSwapped_data()
+{
+    QTest::addColumn<bool>("beforeTheRun");
+    QTest::addColumn<QString>("operation"); // "enter", "bare" (after entering), "full"
+    QTest::addColumn<QByteArrayList>("after");
+
+    const QByteArrayList untouched = {"d:home",
+                                      "f:home/Notes.TXT=n",
+                                      "d:photos.real",
+                                      "d:photos.real/Trip",
+                                      "f:photos.real/IMG.JPG=i",
+                                      "l:photos->home"};
+    QTest::newRow("before: entering it") << true << "enter" << untouched;
+    QTest::newRow("before: an item by full path") << true << "full" << untouched;
+    QTest::newRow("after: a file by bare name, in the folder entered")
+        << false << "bare"
+        << QByteArrayList{"d:home",
+                          "f:home/Notes.TXT=n",
+                          "d:photos.real",
+                          "d:photos.real/Trip",
+                          "f:photos.real/img.jpg=i",
+                          "l:photos->home"};
+    QTest::newRow("after: a subfolder by full path") << false << "full"
+                                                     << QByteArrayList{"d:home",
+                                                                       "f:home/Notes.TXT=n",
+                                                                       "d:photos.real",
+                                                                       "d:photos.real/trip",
+                                                                       "f:photos.real/IMG.JPG=i",
+                                                                       "l:photos->home"};
+}
+
+void TestNativeFileSystem::runFolderSwapped()
+{
+    QFETCH(bool, beforeTheRun);
+    QFETCH(QString, operation);
+    QFETCH(QByteArrayList, after);
+
+    TempFolder top;
+    QVERIFY2(top.create({"d:home", "f:home/Notes.TXT=n", "d:photos", "d:photos/Trip",
+                         "f:photos/IMG.JPG=i"}),
+             qPrintable(top.error()));
+    const QString photos = joinPath(top.path(), QStringLiteral("photos"));
+    const ListedFolder listed = FolderTree(photos).listedFolder();
+    const QByteArray base = top.pathBytes();
+    const auto swap = [&] {
+        return ::rename((base + "/photos").constData(), (base + "/photos.real").constData()) == 0 &&
+               ::symlink("home", (base + "/photos").constData()) == 0;
+    };
+    NativeFileSystem files;
+    if (beforeTheRun)
+        QVERIFY(swap());
+    files.beginRun(listed);
+    if (!beforeTheRun)
+        QVERIFY(swap());
+
+    std::optional<RuntimeError> failure;
+    if (operation == QLatin1String("enter") || operation == QLatin1String("bare")) {
+        failure = errorOf([&] { files.setWorkingDirectory(photos); });
+        if (!failure)
+            failure = errorOf([&] {
+                files.renameItem(QStringLiteral("IMG.JPG"), QStringLiteral("img.jpg"));
+                files.renameItem(QStringLiteral("Notes.TXT"), QStringLiteral("notes.txt"));
+            });
+    } else {
+        failure = errorOf([&] {
+            files.renameItem(joinPath(photos, QStringLiteral("Trip")),
+                             joinPath(photos, QStringLiteral("trip")));
+        });
+    }
+    files.endRun();
+
+    if (beforeTheRun) {
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), errors::PathNotFound);
+        QVERIFY(QDir::currentPath() != joinPath(top.path(), QStringLiteral("home")));
+    } else if (operation == QLatin1String("bare")) {
+        // The second name is the home's, not the folder's: not found there.
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), errors::FileNotFound);
+    } else {
+        QVERIFY(!failure);
+    }
+    std::sort(after.begin(), after.end());
+    QCOMPARE(top.listing(), after);
 }
 
 // The item, not the text: a path through a link names the working directory as well as its
