@@ -122,9 +122,9 @@ qsizetype folderNameLimit(int folderFd)
     return limit > 0 ? std::min<qsizetype>(limit, NAME_MAX) : NAME_MAX;
 }
 
-// The folder at path, a link in its last part not followed unless the list went through it:
-// a folder opened through a link was the link's folder when the list read it, and its
-// identity, checked next, tells whether it still is.
+// The folder at path, opened without following a link in its last part. Where the path ends
+// in a link it is followed after all: a list may have opened a folder through a link, and the
+// identity checked next lets only the folder it read pass, whatever the link leads to now.
 posix::FolderDescriptor openRunFolder(const QByteArray &path)
 {
     posix::FolderDescriptor folder =

@@ -115,8 +115,9 @@ RuntimeError notTheListedFolder(const QString &action)
                                                 "another item stands at its path"));
 }
 
-// The folder at path, a link or junction in its last part not followed unless it leads to the
-// very folder the list read.
+// The folder at path, opened without following a link or junction in its last part. Where the
+// path ends in one it is followed after all: a list may have opened a folder through it, and
+// the identity checked next lets only the folder it read pass.
 windows::Handle openRunFolder(const QString &path)
 {
     windows::Handle folder =
