@@ -20,6 +20,7 @@ enum class EntryKind
 struct FolderListing
 {
     ItemIdentity folder;
+    bool throughLink = false; // the path's last part is a link to the folder read
     std::vector<QString> names;
 };
 

@@ -79,6 +79,7 @@ void FolderTree::setPath(const QString &path)
 
     m_path = cleanPath;
     m_identity = listing.folder;
+    m_throughLink = listing.throughLink;
     m_ancestors = ancestorsOf(cleanPath);
     m_subfolders = std::move(subfolders);
 }

@@ -24,7 +24,7 @@ public:
     const QString &path() const { return m_path; }
     // The folder whose entries the list holds, as it was when they were read: a run acts on it,
     // and on no other folder put at the same path since.
-    ListedFolder listedFolder() const { return {m_path, m_identity}; }
+    ListedFolder listedFolder() const { return {m_path, m_identity, m_throughLink}; }
     // Re-reads the list; throws RuntimeError if path cannot be opened, and then keeps the
     // folder that was open.
     void setPath(const QString &path);
@@ -42,6 +42,7 @@ private:
     NameOrder m_order;
     QString m_path;
     ItemIdentity m_identity;
+    bool m_throughLink = false;
     QStringList m_ancestors; // m_ancestors[0] is m_path, then the parent, ... the root last
     QStringList m_subfolders;
 };

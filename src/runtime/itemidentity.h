@@ -24,6 +24,8 @@ struct ListedFolder
 {
     QString path;
     ItemIdentity identity;
+    // The path's last part was a link to the folder: only then may a run follow a link there.
+    bool throughLink = false;
 };
 
 } // namespace runtime

@@ -155,7 +155,8 @@ void TestFolderTree::keepsEntriesUntilRefresh()
 }
 
 // The identity is that of the folder whose entries the list holds: the same through a link
-// to it, another once another folder stands at the path and the list has read it.
+// to it (which is noted), another once another folder stands at the path and the list has
+// read it.
 void TestFolderTree::recordsTheFolderItRead()
 {
     TempFolder folder;
@@ -167,6 +168,8 @@ void TestFolderTree::recordsTheFolderItRead()
     const FolderTree other(joinPath(folder.path(), QStringLiteral("Other")));
     QCOMPARE(list.listedFolder().path, data);
     QVERIFY(list.listedFolder().identity == throughLink.listedFolder().identity);
+    QVERIFY(throughLink.listedFolder().throughLink);
+    QVERIFY(!list.listedFolder().throughLink);
     QVERIFY(list.listedFolder().identity != other.listedFolder().identity);
 
     const ItemIdentity before = list.listedFolder().identity;

@@ -1158,6 +1158,7 @@ void TestNativeFileSystem::runFolderSwapped_data()
 {
     QTest::addColumn<bool>("beforeTheRun");
     QTest::addColumn<QString>("operation"); // "enter", "bare" (after entering), "full"
+    QTest::addColumn<QByteArray>("linkTo"); // what the link put at the folder's path leads to
     QTest::addColumn<QByteArrayList>("after");
 
     const QByteArrayList untouched = {"d:home",
@@ -1166,17 +1167,23 @@ void TestNativeFileSystem::runFolderSwapped_data()
                                       "d:photos.real/Trip",
                                       "f:photos.real/IMG.JPG=i",
                                       "l:photos->home"};
-    QTest::newRow("before: entering it") << true << "enter" << untouched;
-    QTest::newRow("before: an item by full path") << true << "full" << untouched;
+    QTest::newRow("before: entering it") << true << "enter" << QByteArray("home") << untouched;
+    QTest::newRow("before: an item by full path")
+        << true << "full" << QByteArray("home") << untouched;
+    // The list read a folder there, not a link: a link is another item, even to that folder.
+    QByteArrayList toItself = untouched;
+    toItself.replace(toItself.indexOf("l:photos->home"), "l:photos->photos.real");
+    QTest::newRow("before: a link to the folder itself where the list saw none")
+        << true << "full" << QByteArray("photos.real") << toItself;
     QTest::newRow("after: a file by bare name, in the folder entered")
-        << false << "bare"
+        << false << "bare" << QByteArray("home")
         << QByteArrayList{"d:home",
                           "f:home/Notes.TXT=n",
                           "d:photos.real",
                           "d:photos.real/Trip",
                           "f:photos.real/img.jpg=i",
                           "l:photos->home"};
-    QTest::newRow("after: a subfolder by full path") << false << "full"
+    QTest::newRow("after: a subfolder by full path") << false << "full" << QByteArray("home")
                                                      << QByteArrayList{"d:home",
                                                                        "f:home/Notes.TXT=n",
                                                                        "d:photos.real",
@@ -1189,6 +1196,7 @@ void TestNativeFileSystem::runFolderSwapped()
 {
     QFETCH(bool, beforeTheRun);
     QFETCH(QString, operation);
+    QFETCH(QByteArray, linkTo);
     QFETCH(QByteArrayList, after);
 
     TempFolder top;
@@ -1200,7 +1208,7 @@ void TestNativeFileSystem::runFolderSwapped()
     const QByteArray base = top.pathBytes();
     const auto swap = [&] {
         return ::rename((base + "/photos").constData(), (base + "/photos.real").constData()) == 0 &&
-               ::symlink("home", (base + "/photos").constData()) == 0;
+               ::symlink(linkTo.constData(), (base + "/photos").constData()) == 0;
     };
     NativeFileSystem files;
     if (beforeTheRun)

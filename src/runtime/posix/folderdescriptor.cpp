@@ -99,4 +99,15 @@ FolderDescriptor openFolder(const QByteArray &path, FolderUse use, LastPart last
     return openStepwise(path, use, last);
 }
 
+OpenedFolder openFolderTellingLinks(const QByteArray &path, FolderUse use)
+{
+    FolderDescriptor folder = openFolder(path, use, LastPart::NotFollowed);
+    if (folder.isValid() || (errno != ELOOP && errno != ENOTDIR))
+        return {std::move(folder), false};
+    // Not a folder, or a link: only following it tells which.
+    folder = openFolder(path, use, LastPart::Followed);
+    const bool opened = folder.isValid();
+    return {std::move(folder), opened};
+}
+
 } // namespace runtime::posix

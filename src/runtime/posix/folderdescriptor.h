@@ -49,4 +49,13 @@ enum class LastPart
 FolderDescriptor openFolder(const QByteArray &path, FolderUse use,
                             LastPart last = LastPart::Followed);
 
+// The folder at path, and whether a link in the path's last part led to it: opened without
+// following one there first, so that the answer comes from the open itself.
+struct OpenedFolder
+{
+    FolderDescriptor descriptor;
+    bool throughLink = false;
+};
+OpenedFolder openFolderTellingLinks(const QByteArray &path, FolderUse use);
+
 } // namespace runtime::posix

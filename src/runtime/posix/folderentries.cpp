@@ -69,8 +69,9 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     if (!isRepresentableName(folder))
         throw posix::unrepresentableNameError(action);
-    posix::FolderDescriptor descriptor =
-        posix::openFolder(encodeName(folder), posix::FolderUse::Reading);
+    posix::OpenedFolder opened =
+        posix::openFolderTellingLinks(encodeName(folder), posix::FolderUse::Reading);
+    posix::FolderDescriptor &descriptor = opened.descriptor;
     if (!descriptor.isValid())
         throw systemError(errno, ErrorSubject::Folder, action);
     DIR *stream = ::fdopendir(descriptor.get());
@@ -84,7 +85,7 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     if (::fstat(folderFd, &status) != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
 
-    FolderListing listing{posix::identityOf(status), {}};
+    FolderListing listing{posix::identityOf(status), opened.throughLink, {}};
     std::vector<QString> &names = listing.names;
     for (;;) {
         errno = 0;

@@ -122,18 +122,6 @@ qsizetype folderNameLimit(int folderFd)
     return limit > 0 ? std::min<qsizetype>(limit, NAME_MAX) : NAME_MAX;
 }
 
-// The folder at path, opened without following a link in its last part. Where the path ends
-// in a link it is followed after all: a list may have opened a folder through a link, and the
-// identity checked next lets only the folder it read pass, whatever the link leads to now.
-posix::FolderDescriptor openRunFolder(const QByteArray &path)
-{
-    posix::FolderDescriptor folder =
-        posix::openFolder(path, posix::FolderUse::Lookup, posix::LastPart::NotFollowed);
-    if (folder.isValid() || (errno != ELOOP && errno != ENOTDIR))
-        return folder;
-    return posix::openFolder(path, posix::FolderUse::Lookup, posix::LastPart::Followed);
-}
-
 // The new path as the messages show it: the old folder part and the new name.
 QString shownNewPath(const RenameTarget &target)
 {
@@ -203,9 +191,15 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
     if (!isRepresentableName(listed.path)) {
         run.refusal = Refusal{0, true};
     } else {
-        posix::FolderDescriptor opened = openRunFolder(encodeName(listed.path));
+        // A link in its last part is followed only where the list went through one too: a link,
+        // or anything but a folder, put where the list read a folder is another item.
+        posix::FolderDescriptor opened = posix::openFolder(
+            encodeName(listed.path), posix::FolderUse::Lookup,
+            listed.throughLink ? posix::LastPart::Followed : posix::LastPart::NotFollowed);
         struct stat status;
-        if (!opened.isValid() || ::fstat(opened.get(), &status) != 0)
+        if (!opened.isValid() && !listed.throughLink && (errno == ELOOP || errno == ENOTDIR))
+            run.refusal = Refusal{};
+        else if (!opened.isValid() || ::fstat(opened.get(), &status) != 0)
             run.refusal = Refusal{errno, false};
         else if (posix::identityOf(status) != listed.identity)
             run.refusal = Refusal{};

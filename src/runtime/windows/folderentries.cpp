@@ -19,15 +19,17 @@ namespace runtime {
 FolderListing readFolder(const QString &folder, EntryKind kind)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
-    windows::Handle held =
-        windows::openItem(folder, windows::Links::Followed, windows::Sharing::NoDelete);
-    if (!held.isValid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
-        held = windows::openItem(folder, windows::Links::Followed);
-    const std::optional<windows::HandleFacts> facts = windows::factsOf(held);
+    windows::Handle held = windows::openFolderToHold(folder, windows::Links::NotFollowed);
+    std::optional<windows::HandleFacts> facts = windows::factsOf(held);
+    const bool throughLink = facts && facts->isLink;
+    if (throughLink) {
+        held = windows::openFolderToHold(folder, windows::Links::Followed);
+        facts = windows::factsOf(held);
+    }
     if (!facts)
         throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
 
-    FolderListing listing{facts->identity, {}};
+    FolderListing listing{facts->identity, throughLink, {}};
     WIN32_FIND_DATAW data;
     const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),

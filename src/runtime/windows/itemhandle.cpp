@@ -16,6 +16,14 @@ Handle openItem(const QString &path, Links links, Sharing sharing)
         ::CreateFileW(nativePath(path).c_str(), 0, share, nullptr, OPEN_EXISTING, flags, nullptr));
 }
 
+Handle openFolderToHold(const QString &path, Links links)
+{
+    Handle folder = openItem(path, links, Sharing::NoDelete);
+    if (!folder.isValid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
+        folder = openItem(path, links);
+    return folder;
+}
+
 std::optional<HandleFacts> factsOf(const Handle &item)
 {
     BY_HANDLE_FILE_INFORMATION information;

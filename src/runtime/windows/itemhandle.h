@@ -35,6 +35,11 @@ struct HandleFacts
 };
 std::optional<HandleFacts> factsOf(const Handle &item);
 
+// The folder at path opened to be held (see Sharing::NoDelete), or, where another program's
+// use of it forbids that, only to look at it; a link or junction in its last part followed
+// only when links says so.
+Handle openFolderToHold(const QString &path, Links links);
+
 // The identity of the item at path; nothing where it cannot be looked at.
 std::optional<ItemIdentity> identityAt(const QString &path, Links links);
 

@@ -115,24 +115,6 @@ RuntimeError notTheListedFolder(const QString &action)
                                                 "another item stands at its path"));
 }
 
-// The folder at path, opened without following a link or junction in its last part. Where the
-// path ends in one it is followed after all: a list may have opened a folder through it, and
-// the identity checked next lets only the folder it read pass.
-windows::Handle openRunFolder(const QString &path)
-{
-    windows::Handle folder =
-        windows::openItem(path, windows::Links::NotFollowed, windows::Sharing::NoDelete);
-    if (!folder.isValid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
-        folder = windows::openItem(path, windows::Links::NotFollowed);
-    const std::optional<windows::HandleFacts> facts = windows::factsOf(folder);
-    if (!facts || !facts->isLink)
-        return folder;
-    folder = windows::openItem(path, windows::Links::Followed, windows::Sharing::NoDelete);
-    if (!folder.isValid() && ::GetLastError() == ERROR_SHARING_VIOLATION)
-        folder = windows::openItem(path, windows::Links::Followed);
-    return folder;
-}
-
 class WindowsPlatform : public NativePlatform
 {
 public:
@@ -167,12 +149,15 @@ void WindowsPlatform::beginRun(const ListedFolder &listed)
     run.prefix =
         listed.path.endsWith(QLatin1Char('/')) ? listed.path : listed.path + QLatin1Char('/');
     run.identity = listed.identity;
-    run.held = openRunFolder(listed.path);
+    // A link or junction in its last part is followed only where the list went through one
+    // too: one put where the list read a folder is another item, whatever it leads to.
+    run.held = windows::openFolderToHold(
+        listed.path, listed.throughLink ? windows::Links::Followed : windows::Links::NotFollowed);
     const std::optional<windows::HandleFacts> facts = windows::factsOf(run.held);
     const QString action = QStringLiteral("Cannot open folder %1").arg(quotedName(listed.path));
     if (!facts)
         run.refusal = windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
-    else if (facts->identity != listed.identity)
+    else if (facts->isLink || facts->identity != listed.identity)
         run.refusal = notTheListedFolder(action);
     m_run = std::move(run);
 }
