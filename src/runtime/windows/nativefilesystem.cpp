@@ -118,7 +118,11 @@ RuntimeError notTheListedFolder(const QString &action)
 class WindowsPlatform : public NativePlatform
 {
 public:
-    WindowsPlatform() : m_twoStep(moveNoReplace, qint64(::GetCurrentProcessId())) {}
+    WindowsPlatform()
+        : m_twoStep([this](const QString &from, const QString &to) { return move(from, to); },
+                    qint64(::GetCurrentProcessId()))
+    {
+    }
 
     void beginRun(const ListedFolder &folder) override;
     void endRun() override;
@@ -131,7 +135,9 @@ public:
     bool pathsIgnoreCase() const override { return true; }
 
 private:
-    void checkRunFolder(const RenameTarget &target, const QString &action) const;
+    bool runFolderStandsAt(QStringView folder) const;
+    void checkRunFolder(const RenameTarget &target) const;
+    unsigned long move(const QString &from, const QString &to) const;
     void renameCaseOnly(const RenameTarget &target, const QString &from, const QString &to);
 
     std::optional<RunFolder> m_run;
@@ -184,22 +190,40 @@ void WindowsPlatform::setWorkingDirectory(const QString &path)
     m_workingInRunFolder = true;
 }
 
-// Renames by path, so the folder they resolve in is checked to be the run's before each one.
-void WindowsPlatform::checkRunFolder(const RenameTarget &target, const QString &action) const
+// Renames go by path here (the two-step rename's steps take paths), so where they resolve in
+// the run's folder, the item at its path is checked to be the folder opened before each one.
+// folder is the folder part of a rename's paths: empty for bare names, else ending in '/'.
+bool WindowsPlatform::runFolderStandsAt(QStringView folder) const
 {
     if (!m_run)
-        return;
-    QString folder;
-    if (target.folder.isEmpty() && m_workingInRunFolder)
-        folder = QStringLiteral(".");
-    else if (!target.folder.isEmpty() && target.folder == m_run->prefix)
-        folder = m_run->path;
+        return true;
+    QString path;
+    if (folder.isEmpty() && m_workingInRunFolder)
+        path = QStringLiteral(".");
+    else if (!folder.isEmpty() && folder == m_run->prefix)
+        path = m_run->path;
     else
-        return;
-    if (m_run->refusal)
+        return true;
+    return !m_run->refusal &&
+           windows::identityAt(path, windows::Links::Followed) == m_run->identity;
+}
+
+// A rename in a run's folder that was refused at the start fails with what was found then.
+void WindowsPlatform::checkRunFolder(const RenameTarget &target) const
+{
+    if (m_run && m_run->refusal &&
+        ((target.folder.isEmpty() && m_workingInRunFolder) || target.folder == m_run->prefix))
         throw *m_run->refusal;
-    if (windows::identityAt(folder, windows::Links::Followed) != m_run->identity)
-        throw notTheListedFolder(action);
+}
+
+// One step of a rename; the path not found where the run's folder no longer stands at its
+// path.
+unsigned long WindowsPlatform::move(const QString &from, const QString &to) const
+{
+    const QStringView folder = QStringView(from).left(from.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!runFolderStandsAt(folder))
+        return ERROR_PATH_NOT_FOUND;
+    return moveNoReplace(from, to);
 }
 
 // Windows looks names up without regard to case, so a rename that changes letter case only
@@ -221,12 +245,12 @@ void WindowsPlatform::renameItem(const QString &oldPath, const QString &newPath)
     if (fault)
         throw RuntimeError(errors::BadFileName,
                            cannotRenameText(from, to) + QStringLiteral(": ") + *fault);
-    checkRunFolder(target, cannotRenameText(from, to));
+    checkRunFolder(target);
     if (equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
         renameCaseOnly(target, from, to);
         return;
     }
-    const unsigned long error = moveNoReplace(from, to);
+    const unsigned long error = move(from, to);
     if (error != 0)
         throw cannotRename(error, from, to);
 }
@@ -234,7 +258,7 @@ void WindowsPlatform::renameItem(const QString &oldPath, const QString &newPath)
 void WindowsPlatform::renameCaseOnly(const RenameTarget &target, const QString &from,
                                      const QString &to)
 {
-    const unsigned long error = moveNoReplace(from, to);
+    const unsigned long error = move(from, to);
     // Only an item other than this one under the new name is a clash (a folder that tells
     // case apart can hold both spellings).
     if (error != 0 && !(isTaken(error) && sameItem(from, to)))
@@ -255,9 +279,9 @@ WindowsPlatform::parseLeftover(const RenameTarget &target)
 void WindowsPlatform::restoreLeftover(const RenameTarget &target, const QString &restoredPath,
                                       const QString &action)
 {
-    checkRunFolder(target, action);
+    checkRunFolder(target);
     const unsigned long error =
-        moveNoReplace(target.folder.toString() + target.oldName.toString(), restoredPath);
+        move(target.folder.toString() + target.oldName.toString(), restoredPath);
     if (error != 0)
         throw windows::systemError(error, ErrorSubject::Item, action);
 }
