@@ -27,6 +27,8 @@ public:
     ~FolderListView() override;
 
     const QString &path() const { return m_folders.path(); }
+    // The open folder as the list read it: a run acts on that item alone.
+    runtime::ListedFolder listedFolder() const { return m_folders.listedFolder(); }
     // Re-reads the list for that folder and highlights it. Throws RuntimeError when the folder
     // cannot be opened, and then keeps showing the folder that was open.
     void setPath(const QString &path);

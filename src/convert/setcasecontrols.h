@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/itemidentity.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -24,6 +26,9 @@ public:
     virtual bool upperCaseSelected() = 0;
 
     virtual QString folderListPath() = 0;
+    // The folder the list has open as it read it: its path and the item found there. The run
+    // acts on that item alone. Never throws.
+    virtual runtime::ListedFolder listedFolder() = 0;
     virtual qint16 folderListCount() = 0;
     virtual QString folderListEntry(qint16 index) = 0;
 

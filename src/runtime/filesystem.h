@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/itemidentity.h"
+
 #include <QString>
 
 namespace runtime {
@@ -15,10 +17,15 @@ class FileSystem
 public:
     virtual ~FileSystem() = default;
 
-    // A Set Case run begins. What was learnt about folders in an earlier run (how one treats
-    // case, a folder kept open) is not relied on: another folder may have been put at the same
-    // path since. A file system that keeps nothing between calls has nothing to do.
-    virtual void beginRun() {}
+    // A Set Case run begins over the folder the list opened. What was learnt about folders in
+    // an earlier run (how one treats case, a folder kept open) is not relied on: another folder
+    // may have been put at the same path since. The run acts in that folder only: where the
+    // item at its path is no longer the one the list read, the working directory it sets and
+    // the renames of its items fail there and rename nothing. Never throws.
+    virtual void beginRun(const ListedFolder &folder) = 0;
+    // The run has ended, however it left: the folder it held is let go, so that it can be
+    // unmounted, renamed or removed while the program stays open. Never throws.
+    virtual void endRun() = 0;
 
     // Afterwards bare names given to findFirstEntry and renameItem resolve in that folder.
     virtual void setWorkingDirectory(const QString &path) = 0;

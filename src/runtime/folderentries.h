@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/itemidentity.h"
+
 #include <QString>
 
 #include <vector>
@@ -14,8 +16,21 @@ enum class EntryKind
     Folder,    // folders (and links to them); no hidden ones, never "." or ".."
 };
 
-// The names (not paths) of one folder's entries of that kind, in no particular order.
-// Throws RuntimeError when the folder cannot be read.
+// One folder's entries of one kind, and the folder they were read from.
+struct FolderListing
+{
+    ItemIdentity folder;
+    bool throughLink = false; // the path's last part is a link to the folder read
+    std::vector<QString> names;
+};
+
+// The names (not paths) of one folder's entries of that kind, in no particular order, with
+// the identity of the folder read: it is the folder opened for the reading, so the names and
+// the identity belong to one item even when another is put at the path meanwhile. Throws
+// RuntimeError when the folder cannot be read.
+FolderListing readFolder(const QString &folder, EntryKind kind);
+
+// The names alone.
 std::vector<QString> listFolder(const QString &folder, EntryKind kind);
 
 } // namespace runtime

@@ -69,7 +69,8 @@ FolderTree::FolderTree(const QString &path)
 void FolderTree::setPath(const QString &path)
 {
     const QString cleanPath = absoluteCleanPath(path);
-    std::vector<QString> names = listFolder(cleanPath, EntryKind::Folder);
+    FolderListing listing = readFolder(cleanPath, EntryKind::Folder);
+    std::vector<QString> &names = listing.names;
     m_order.sort(names);
     QStringList subfolders;
     subfolders.reserve(qsizetype(names.size()));
@@ -77,6 +78,8 @@ void FolderTree::setPath(const QString &path)
         subfolders.append(joinPath(cleanPath, name));
 
     m_path = cleanPath;
+    m_identity = listing.folder;
+    m_throughLink = listing.throughLink;
     m_ancestors = ancestorsOf(cleanPath);
     m_subfolders = std::move(subfolders);
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/itemidentity.h"
 #include "runtime/nameorder.h"
 
 #include <QString>
@@ -21,6 +22,9 @@ public:
     explicit FolderTree(const QString &path);
 
     const QString &path() const { return m_path; }
+    // The folder whose entries the list holds, as it was when they were read: a run acts on it,
+    // and on no other folder put at the same path since.
+    ListedFolder listedFolder() const { return {m_path, m_identity, m_throughLink}; }
     // Re-reads the list; throws RuntimeError if path cannot be opened, and then keeps the
     // folder that was open.
     void setPath(const QString &path);
@@ -37,6 +41,8 @@ public:
 private:
     NameOrder m_order;
     QString m_path;
+    ItemIdentity m_identity;
+    bool m_throughLink = false;
     QStringList m_ancestors; // m_ancestors[0] is m_path, then the parent, ... the root last
     QStringList m_subfolders;
 };

@@ -4,9 +4,14 @@
 
 namespace runtime {
 
-void ForwardingFileSystem::beginRun()
+void ForwardingFileSystem::beginRun(const ListedFolder &folder)
 {
-    m_files.beginRun();
+    m_files.beginRun(folder);
+}
+
+void ForwardingFileSystem::endRun()
+{
+    m_files.endRun();
 }
 
 void ForwardingFileSystem::setWorkingDirectory(const QString &path)

@@ -13,7 +13,8 @@ class ForwardingFileSystem : public FileSystem
 public:
     explicit ForwardingFileSystem(FileSystem &files) : m_files(files) {}
 
-    void beginRun() override;
+    void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;

@@ -3,16 +3,61 @@
 #include "runtime/nativefilesystem.h"
 
 #include "runtime/folderentries.h"
+#include "runtime/nativeplatform.h"
+#include "runtime/otherinstance.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 
 namespace runtime {
 
-// The members that are the same on every platform; the others live in the platform folders.
+// The sequence that is the same on every platform; the steps that touch the system are the
+// platform's (NativePlatform).
 
-void NativeFileSystem::beginRun()
+NativeFileSystem::NativeFileSystem()
+    : m_platform(makeNativePlatform()), m_leftoverSteps(leftoverSteps())
 {
-    ++m_runsBegun;
+    const QString executable = ownExecutablePath();
+    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
+    if (slash >= 0) {
+        // A root keeps its separator, as the working directory's path does: "/" or "C:/".
+        const bool root = slash == 0 || (slash == 2 && executable[1] == QLatin1Char(':'));
+        m_executableFolder = executable.left(root ? slash + 1 : slash);
+        m_executableName = executable.mid(slash + 1);
+    }
+}
+
+NativeFileSystem::~NativeFileSystem() = default;
+
+// A leftover's restore is the same sequence everywhere; reading the name and moving the item
+// are the platform's.
+LeftoverSteps NativeFileSystem::leftoverSteps()
+{
+    LeftoverSteps steps;
+    steps.parse = [this](const RenameTarget &target) { return m_platform->parseLeftover(target); };
+    steps.mayBeAnotherInstance = mayBeAnotherInstance;
+    steps.restore = [this](const RenameTarget &target, const QString &restoredPath,
+                           const QString &action) {
+        m_platform->restoreLeftover(target, restoredPath, action);
+    };
+    steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
+        m_platform->renameItem(oldPath, newPath);
+    };
+    return steps;
+}
+
+void NativeFileSystem::beginRun(const ListedFolder &folder)
+{
+    m_platform->beginRun(folder);
+}
+
+void NativeFileSystem::endRun()
+{
+    m_platform->endRun();
+}
+
+void NativeFileSystem::setWorkingDirectory(const QString &path)
+{
+    m_platform->setWorkingDirectory(path);
 }
 
 QString NativeFileSystem::workingDirectory()
@@ -35,6 +80,33 @@ QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 QString NativeFileSystem::findNextEntry()
 {
     return m_entries.next();
+}
+
+void NativeFileSystem::renameItem(const QString &oldName, const QString &newName)
+{
+    if (mayBeTemporaryName(oldName) && renameLeftover(oldName, newName, m_leftoverSteps))
+        return;
+    m_platform->renameItem(oldName, newName);
+}
+
+// A name compare per item; only a name that matches the executable's costs a look at the
+// working directory. Case is ignored so that the file is kept also where the file system
+// would find it under another spelling.
+bool NativeFileSystem::isOwnExecutable(const QString &bareName)
+{
+    // The case forms keep the length, so names of different lengths never match.
+    if (m_executableName.isEmpty() || bareName.size() != m_executableName.size())
+        return false;
+    if (bareName != m_executableName && !equalIgnoringCase(bareName, m_executableName))
+        return false;
+    const QString here = currentWorkingDirectory();
+    return here == m_executableFolder ||
+           (m_platform->pathsIgnoreCase() && equalIgnoringCase(here, m_executableFolder));
+}
+
+bool NativeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
+{
+    return sameOwnName(path, workingDirectory) && m_platform->isWorkingDirectory(path);
 }
 
 } // namespace runtime

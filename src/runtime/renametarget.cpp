@@ -3,6 +3,7 @@
 #include "runtime/renametarget.h"
 
 #include "runtime/casemap.h"
+#include "runtime/dotname.h"
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 
@@ -25,7 +26,7 @@ SplitPath splitPath(const QString &path)
 
 bool isItemName(QStringView name)
 {
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..");
+    return !name.isEmpty() && !isDotName(name);
 }
 
 } // namespace

@@ -2,16 +2,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/itemidentity.h"
+#include "runtime/runtimeerror.h"
+
 #include <QString>
 
 #include <vector>
 
 namespace runtime {
 
-// The names of the subfolders of folder that a walk through the tree goes down into: folders
-// themselves, never a link to one (a link is renamed like any item, but what it points to may
-// lie anywhere), none on another volume mounted inside, none hidden. In no particular order.
-// Throws RuntimeError when the folder cannot be read.
-std::vector<QString> subfoldersToWalk(const QString &folder);
+// A subfolder as the walk found it: a run in it later acts only while that item is still
+// there, so that a link or another folder put in its place leads nowhere.
+struct WalkedFolder
+{
+    QString name;
+    ItemIdentity identity;
+};
+
+// The subfolders of folder that a walk through the tree goes down into: folders themselves,
+// never a link to one (a link is renamed like any item, but what it points to may lie
+// anywhere), none on another volume mounted inside, none hidden. In no particular order.
+// folder is read only while it is the item `expected` (the walk found it so): where another
+// item stands at its path now, or a link, nothing is read and the error is 76. Throws
+// RuntimeError when the folder cannot be read.
+std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIdentity &expected);
+
+// The error of a folder whose path leads to another item than the one found there before.
+RuntimeError replacedFolderError(const QString &folder);
 
 } // namespace runtime

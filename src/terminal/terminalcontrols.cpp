@@ -69,6 +69,11 @@ QString TerminalControls::folderListPath()
     return m_tree.path();
 }
 
+runtime::ListedFolder TerminalControls::listedFolder()
+{
+    return m_tree.listedFolder();
+}
+
 qint16 TerminalControls::folderListCount()
 {
     try {

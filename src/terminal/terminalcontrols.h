@@ -32,6 +32,7 @@ public:
     bool upperCaseSelected() override;
 
     QString folderListPath() override;
+    runtime::ListedFolder listedFolder() override;
     qint16 folderListCount() override;
     QString folderListEntry(qint16 index) override;
 

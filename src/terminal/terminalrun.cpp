@@ -29,11 +29,20 @@ struct RunFolder
 {
     QString path;
     QString shown;
+    // The item found at path when the folder was first met: its run acts only while that item
+    // is still there, so that a link or a folder put in its place meanwhile leads nowhere.
+    runtime::ItemIdentity identity;
 };
 
-RunFolder below(const RunFolder &folder, const QString &name)
+RunFolder below(const RunFolder &folder, const runtime::WalkedFolder &subfolder)
 {
-    return {runtime::joinPath(folder.path, name), runtime::joinPath(folder.shown, name)};
+    return {runtime::joinPath(folder.path, subfolder.name),
+            runtime::joinPath(folder.shown, subfolder.name), subfolder.identity};
+}
+
+RunFolder folderGiven(const QString &path, const QString &given)
+{
+    return {path, given, runtime::FolderTree(path).listedFolder().identity};
 }
 
 // The full path of a folder given, as the process finds it when it enters the folder, as the
@@ -67,7 +76,7 @@ private:
     {
         RunFolder folder;
         bool readable = true;
-        std::vector<QString> subfolders;
+        std::vector<runtime::WalkedFolder> subfolders;
         std::size_t next = 0;
     };
 
@@ -94,7 +103,7 @@ bool TerminalRun::openFolders(std::vector<RunFolder> &folders)
     }
     for (const QString &given : m_request.folders) {
         try {
-            folders.push_back({enteredPath(given, start), given});
+            folders.push_back(folderGiven(enteredPath(given, start), given));
         } catch (const runtime::RuntimeError &error) {
             m_streams.writeError(
                 QStringLiteral("namesmith: %1\n").arg(oneLine(error.description())));
@@ -127,8 +136,11 @@ TerminalRun::WalkFrame TerminalRun::enter(const RunFolder &folder)
 {
     WalkFrame frame{folder, true, {}, 0};
     try {
-        frame.subfolders = runtime::subfoldersToWalk(folder.path);
-        std::sort(frame.subfolders.begin(), frame.subfolders.end());
+        frame.subfolders = runtime::subfoldersToWalk(folder.path, folder.identity);
+        std::sort(frame.subfolders.begin(), frame.subfolders.end(),
+                  [](const runtime::WalkedFolder &a, const runtime::WalkedFolder &b) {
+                      return a.name < b.name;
+                  });
     } catch (const runtime::RuntimeError &error) {
         reportFailure(error);
         frame.readable = false;
@@ -164,6 +176,10 @@ void TerminalRun::runOne(const RunFolder &folder)
         tree.emplace(folder.path);
     } catch (const runtime::RuntimeError &error) {
         reportFailure(error);
+        return;
+    }
+    if (tree->listedFolder().identity != folder.identity) {
+        reportFailure(runtime::replacedFolderError(folder.path));
         return;
     }
     OutcomeRecorder recorder(m_files, m_progress);

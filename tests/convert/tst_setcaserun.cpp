@@ -181,10 +181,13 @@ void TestSetCaseRun::mainPaths()
     QVERIFY(folderList > world.log.lastIndexOf(QStringLiteral("folderListEntry")));
     QCOMPARE(world.log.calls().at(folderList + 1), QStringLiteral("refreshFileList"));
     QCOMPARE(world.log.calls().at(folderList + 2), QStringLiteral("autoCloseCheckState"));
+    // Then only the folder held for the run is let go.
+    QCOMPARE(world.log.calls().last(), QStringLiteral("endRun"));
+    const QString lastStep = world.log.calls().at(world.log.calls().size() - 2);
     if (mainWindowClosed)
-        QCOMPARE(world.log.calls().last(), QStringLiteral("closeMainWindow"));
+        QCOMPARE(lastStep, QStringLiteral("closeMainWindow"));
     else
-        QCOMPARE(world.log.calls().last(), QStringLiteral("autoCloseCheckState"));
+        QCOMPARE(lastStep, QStringLiteral("autoCloseCheckState"));
 
     // Every item is visited, whether or not it is renamed.
     const auto visits = [](qint16 pass) { return pass == 1 ? 2 : 0; };
@@ -212,21 +215,39 @@ void TestSetCaseRun::callSequenceOfOneItemEach()
     controls.folders = 1;
     controls.autoClose = 1;
     controls.upper = true;
+    controls.identity = {7, 42};
 
     convert::runSetCase(files, controls);
 
+    // The folder the list read is handed over before the first step, so the run acts on it.
+    QCOMPARE(files.runFolder().path, QStringLiteral("/d"));
+    QVERIFY(files.runFolder().identity == controls.identity);
     const QStringList expected = {
-        "filesCheckState",         "folderListPath",
-        "setWorkingDirectory(/d)", "findFirstEntry(*.*, 0)",
-        "isOwnExecutable(a.txt)",  "lowerCaseSelected",
-        "upperCaseSelected",       "renameItem(a.txt, A.TXT)",
-        "findNextEntry",           "foldersCheckState",
-        "folderListCount",         "workingDirectory",
-        "folderListEntry(0)",      "isWorkingDirectory(/d/Sub)",
-        "lowerCaseSelected",       "upperCaseSelected",
-        "folderListEntry(0)",      "renameItem(/d/Sub, /d/SUB)",
-        "refreshFolderList",       "refreshFileList",
-        "autoCloseCheckState",     "closeMainWindow",
+        "listedFolder",
+        "beginRun(/d)",
+        "filesCheckState",
+        "folderListPath",
+        "setWorkingDirectory(/d)",
+        "findFirstEntry(*.*, 0)",
+        "isOwnExecutable(a.txt)",
+        "lowerCaseSelected",
+        "upperCaseSelected",
+        "renameItem(a.txt, A.TXT)",
+        "findNextEntry",
+        "foldersCheckState",
+        "folderListCount",
+        "workingDirectory",
+        "folderListEntry(0)",
+        "isWorkingDirectory(/d/Sub)",
+        "lowerCaseSelected",
+        "upperCaseSelected",
+        "folderListEntry(0)",
+        "renameItem(/d/Sub, /d/SUB)",
+        "refreshFolderList",
+        "refreshFileList",
+        "autoCloseCheckState",
+        "closeMainWindow",
+        "endRun",
     };
     QCOMPARE(log.calls(), expected);
 }
@@ -510,8 +531,8 @@ void TestSetCaseRun::failedStepContinues_data()
     QTest::newRow("21 Auto Close test: closes as though checked")
         << "fdl" << other << "autoCloseCheckState" << 1 << 13 << "closeMainWindow"
         << "Error 13" << CannotPrompt << 1 << lowerAll;
-    QTest::newRow("22 main window close: the run ends")
-        << "fdlc" << other << "closeMainWindow" << 1 << 7 << ""
+    QTest::newRow("22 main window close: the run ends and lets go of its folder")
+        << "fdlc" << other << "closeMainWindow" << 1 << 7 << "endRun"
         << "Error 7" << CannotPrompt << 1 << lowerAll;
     QTest::newRow("most negative number in the title")
         << "fdl" << other << "findFirstEntry" << 1 << std::numeric_limits<qint32>::min()
@@ -660,7 +681,7 @@ void TestSetCaseRun::refusedFolderRenamesEachGetABoxBeforeAutoClose()
     QVERIFY(lastBox < refresh);
     QCOMPARE(world.log.calls().mid(refresh),
              QStringList({"refreshFolderList", "refreshFileList", "autoCloseCheckState",
-                          "closeMainWindow"}));
+                          "closeMainWindow", "endRun"}));
 }
 
 void TestSetCaseRun::errorWhileReportingLeavesTheRun()
@@ -674,7 +695,10 @@ void TestSetCaseRun::errorWhileReportingLeavesTheRun()
 
     QVERIFY(escaped);
     QCOMPARE(escaped->number(), 9);
-    QCOMPARE(world.log.calls().last(), message(IgnorePrompt, QStringLiteral("Error 58")));
+    // The folder held for the run is let go however the run leaves.
+    QCOMPARE(world.log.calls().last(), QStringLiteral("endRun"));
+    QCOMPARE(world.log.calls().at(world.log.calls().size() - 2),
+             message(IgnorePrompt, QStringLiteral("Error 58")));
     QVERIFY(world.files.renames().isEmpty());
     QCOMPARE(world.controls.folderListRefreshes, 0);
     QVERIFY(!world.controls.mainWindowClosed);
@@ -687,7 +711,9 @@ void TestSetCaseRun::onlyRuntimeErrorsAreTrapped()
     world.log.failAt(QStringLiteral("renameItem"), 1, 0, FakeCallLog::Fault::Foreign);
 
     QVERIFY_THROWS_EXCEPTION(std::logic_error, world.run());
-    QCOMPARE(world.log.calls().last(), QStringLiteral("renameItem(ReadMe.TXT, readme.txt)"));
+    QCOMPARE(world.log.calls().last(), QStringLiteral("endRun"));
+    QCOMPARE(world.log.calls().at(world.log.calls().size() - 2),
+             QStringLiteral("renameItem(ReadMe.TXT, readme.txt)"));
     QVERIFY(world.controls.messages.empty());
 }
 

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -103,6 +104,9 @@ private slots:
     void folderDeeperThanAPath();
     void deepFolderReplacedBetweenRuns();
     void openFolderRemovedBeforeTheRun();
+    void openFolderSwappedBeforeTheRun_data();
+    void openFolderSwappedBeforeTheRun();
+    void folderLetGoAfterTheRun();
     void readOnlyFolder();
     void cameraCardOnExfat_data();
     void cameraCardOnExfat();
@@ -579,6 +583,150 @@ void TestSetCaseRunNative::openFolderRemovedBeforeTheRun()
     for (const RecordedMessage &message : controls.messages)
         QCOMPARE(message.prompt, CannotPrompt);
     checkRefreshedOnce(controls);
+}
+
+// Between the listing and the press, someone who may write in the folder above (a folder open
+// to all users) puts something else at the open folder's path, or at a parent's. The run must
+// act on the folder the list showed or on none: it renames nothing, neither in what is now at
+// the path (here another user's home) nor anywhere else, and the lists show what is there now.
+void TestSetCaseRunNative::openFolderSwappedBeforeTheRun_data()
+{
+    QTest::addColumn<QString>("swap");   // the shell commands, run in the shared folder
+    QTest::addColumn<QString>("opened"); // the list's folder, relative to the shared folder
+    QTest::addColumn<bool>("otherUser"); // the swap is made by another user
+    QTest::addColumn<bool>("needsLinks");
+
+    const QString toHome = QStringLiteral("mv photos photos.real && ln -s \"$HOME_DIR\" photos");
+    const QString parentToHome =
+        QStringLiteral("mv trips trips.real && ln -s \"$HOME_DIR/..\" trips");
+    // "folder:NAME": done by the test itself, with no shell, so that it runs everywhere: NAME
+    // moved aside and a folder of that name made, holding what the home holds.
+    const QString byFolder = QStringLiteral("folder:photos");
+    const QString parentByFolder = QStringLiteral("folder:trips");
+    QTest::newRow("a link to a home in its place") << toHome << "photos" << false << true;
+    QTest::newRow("a link to a home, by another user") << toHome << "photos" << true << true;
+    QTest::newRow("a parent turned into a link above a home")
+        << parentToHome << "trips/alice" << false << true;
+    QTest::newRow("a parent turned into a link, by another user")
+        << parentToHome << "trips/alice" << true << true;
+    QTest::newRow("another folder with other items in its place")
+        << byFolder << "photos" << false << false;
+    QTest::newRow("a parent replaced by another folder")
+        << parentByFolder << "trips/alice" << false << false;
+}
+
+void TestSetCaseRunNative::openFolderSwappedBeforeTheRun()
+{
+    QFETCH(QString, swap);
+    QFETCH(QString, opened);
+    QFETCH(bool, otherUser);
+    QFETCH(bool, needsLinks);
+
+    if (needsLinks && !platformfacts::makeSymbolicLink(m_base, m_base + QStringLiteral("/probe"))) {
+        QVERIFY2(platformfacts::symbolicLinksMayBeRefused(), "the symbolic link was not made");
+        QSKIP("symbolic links cannot be made here");
+    }
+    QFile::remove(m_base + QStringLiteral("/probe"));
+    if (otherUser && (!platformfacts::isSuperUser() ||
+                      QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty()))
+        QSKIP("no second user can be made here: that takes root and setpriv");
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sh"));
+    const bool byTheTest = swap.startsWith(QLatin1String("folder:"));
+    if (!byTheTest && shell.isEmpty())
+        QSKIP("the swap is made by a shell, and there is none here");
+
+    // The home: its items have names in mixed case, as the run would change them.
+    const QString home = m_base + QStringLiteral("/home/alice");
+    QVERIFY(QDir().mkpath(home + QStringLiteral("/Mail")));
+    QVERIFY(writeFile(home + QStringLiteral("/CONFIG.INI"), "config"));
+    QVERIFY(writeFile(home + QStringLiteral("/Notes.TXT"), "notes"));
+    const QString shared = m_base + QStringLiteral("/shared");
+    for (const char *folder : {"/photos/Trip", "/trips/alice/Trip"})
+        QVERIFY(QDir().mkpath(shared + QLatin1String(folder)));
+    for (const char *file : {"/photos/IMG_0001.JPG", "/trips/alice/IMG_0002.JPG"})
+        QVERIFY(writeFile(shared + QLatin1String(file), "image"));
+    // Open to all users, as /tmp is but without its sticky bit, so another may move its items.
+    for (const QString &folder : {m_base, shared})
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QStringList homeBefore = namesIn(home);
+
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(shared + u'/' + opened);
+    setOptions(controls, QStringLiteral("fdl"));
+    QVERIFY(QDir::setCurrent(m_base));
+
+    if (byTheTest) {
+        const QString moved = swap.mid(qsizetype(sizeof "folder:") - 1);
+        QVERIFY(QDir(shared).rename(moved, moved + QStringLiteral(".real")));
+        const QString now = shared + u'/' + opened;
+        QVERIFY(QDir().mkpath(now + QStringLiteral("/Mail")));
+        QVERIFY(writeFile(now + QStringLiteral("/CONFIG.INI"), "config"));
+        QVERIFY(writeFile(now + QStringLiteral("/Notes.TXT"), "notes"));
+    } else {
+        QProcess swapper;
+        swapper.setWorkingDirectory(shared);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME_DIR"), home);
+        swapper.setProcessEnvironment(environment);
+        if (otherUser)
+            swapper.start(QStringLiteral("setpriv"),
+                          {QStringLiteral("--reuid=nobody"), QStringLiteral("--regid=nogroup"),
+                           QStringLiteral("--clear-groups"), shell, QStringLiteral("-c"), swap});
+        else
+            swapper.start(shell, {QStringLiteral("-c"), swap});
+        QVERIFY(swapper.waitForFinished(30000));
+        QVERIFY2(swapper.exitCode() == 0, swapper.readAllStandardError().constData());
+    }
+
+    convert::runSetCase(files, controls);
+
+    QCOMPARE(namesIn(home), homeBefore);
+    QCOMPARE(namesIn(home + QStringLiteral("/Mail")), QStringList());
+    QVERIFY(QDir::currentPath() != home);
+    // The folders made with a subfolder "Trip", wherever the swap moved them, keep their names.
+    const auto movedOrNot = [&](const QString &moved, const QString &original) {
+        return QFileInfo::exists(shared + moved) ? shared + moved : shared + original;
+    };
+    for (const QString &folder :
+         {movedOrNot(QStringLiteral("/photos.real"), QStringLiteral("/photos")),
+          movedOrNot(QStringLiteral("/trips.real/alice"), QStringLiteral("/trips/alice"))}) {
+        const QStringList names = namesIn(folder);
+        QVERIFY2(names.contains(QStringLiteral("Trip")), qPrintable(names.join(u',')));
+    }
+    // One box for the file pass's folder, one for the one listed subfolder; each says the path
+    // no longer leads to the folder the list showed.
+    QCOMPARE(titlesOf(controls.messages), QStringList(2, title(runtime::errors::PathNotFound)));
+    for (const RecordedMessage &message : controls.messages)
+        QCOMPARE(message.prompt, CannotPrompt);
+    checkRefreshedOnce(controls);
+    // What is at the path now is untouched, and the re-read list shows it.
+    QCOMPARE(namesIn(shared + u'/' + opened), homeBefore);
+    QCOMPARE(controls.folderList.subfolderCount(), qint16(1));
+    QCOMPARE(QFileInfo(controls.folderList.entry(0)).fileName(), QStringLiteral("Mail"));
+}
+
+// Once the run has ended the program holds nothing of the folder it treated (the working
+// directory aside, which a folder pass does not set): a memory card can be unmounted, and on
+// Windows the folder renamed or removed, while the program stays open.
+void TestSetCaseRunNative::folderLetGoAfterTheRun()
+{
+    QVERIFY(QDir(m_open).mkdir(QStringLiteral("Sub")));
+    QVERIFY(QDir::setCurrent(m_base));
+    runtime::NativeFileSystem files;
+    HeadlessControls controls(m_open);
+    setOptions(controls, QStringLiteral("dl"));
+    convert::runSetCase(files, controls);
+    QCOMPARE(titlesOf(controls.messages), QStringList());
+    QCOMPARE(namesIn(m_open), QStringList{"sub"});
+
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    if (descriptors.exists()) {
+        for (const QFileInfo &descriptor :
+             descriptors.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            QVERIFY2(descriptor.symLinkTarget() != m_open, qPrintable(descriptor.fileName()));
+    }
+    QVERIFY(QDir(m_base).rename(QStringLiteral("Open Folder"), QStringLiteral("Moved")));
+    QVERIFY(QDir(m_base).rename(QStringLiteral("Moved"), QStringLiteral("Open Folder")));
 }
 
 void TestSetCaseRunNative::readOnlyFolder()

@@ -11,6 +11,7 @@
 #include "support/exfatmount.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -47,6 +48,7 @@ private slots:
     void listsSubfoldersAsAPersonExpects_data();
     void listsSubfoldersAsAPersonExpects();
     void keepsEntriesUntilRefresh();
+    void recordsTheFolderItRead();
     void opensTheWorkingDirectory();
     void cleansTheGivenPath();
     void keepsTheOldFolderWhenTheNewOneFails_data();
@@ -150,6 +152,33 @@ void TestFolderTree::keepsEntriesUntilRefresh()
 
     list.refresh();
     QCOMPARE(subfolderNames(list), (QStringList{"ALPHA", "Beta", "Gamma"}));
+}
+
+// The identity is that of the folder whose entries the list holds: the same through a link
+// to it (which is noted), another once another folder stands at the path and the list has
+// read it.
+void TestFolderTree::recordsTheFolderItRead()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({"d:Data", "d:Data/Work", "d:Other", "d:Other/Mail", "l:Link->Data"}),
+             qPrintable(folder.error()));
+    const QString data = joinPath(folder.path(), QStringLiteral("Data"));
+    FolderTree list(data);
+    const FolderTree throughLink(joinPath(folder.path(), QStringLiteral("Link")));
+    const FolderTree other(joinPath(folder.path(), QStringLiteral("Other")));
+    QCOMPARE(list.listedFolder().path, data);
+    QVERIFY(list.listedFolder().identity == throughLink.listedFolder().identity);
+    QVERIFY(throughLink.listedFolder().throughLink);
+    QVERIFY(!list.listedFolder().throughLink);
+    QVERIFY(list.listedFolder().identity != other.listedFolder().identity);
+
+    const ItemIdentity before = list.listedFolder().identity;
+    QVERIFY(QDir(folder.path()).rename(QStringLiteral("Data"), QStringLiteral("Data.old")));
+    QVERIFY(QDir(folder.path()).rename(QStringLiteral("Other"), QStringLiteral("Data")));
+    QVERIFY(list.listedFolder().identity == before);
+    list.refresh();
+    QVERIFY(list.listedFolder().identity == other.listedFolder().identity);
+    QCOMPARE(subfolderNames(list), QStringList{"Mail"});
 }
 
 void TestFolderTree::opensTheWorkingDirectory()

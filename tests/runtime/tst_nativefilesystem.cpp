@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/casemap.h"
+#include "runtime/foldertree.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/paths.h"
@@ -11,11 +12,13 @@
 #include "support/exfatmount.h"
 #include "support/tempfolder.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -164,6 +167,8 @@ private slots:
     void renamesInAFolderDeeperThanAPath();
     void deepFolderOpenedOnceForItsState_data();
     void deepFolderOpenedOnceForItsState();
+    void runFolderSwapped_data();
+    void runFolderSwapped();
     void isWorkingDirectory_data();
     void isWorkingDirectory();
 
@@ -1083,27 +1088,32 @@ void TestNativeFileSystem::renamesInAFolderDeeperThanAPath()
     QCOMPARE(deep.listing(), after);
 }
 
-// A folder deeper than a path is opened once for the renames in it, not once per rename, and
-// kept only while what is known about the folder holds. A link turned from one chain of
-// folders to another stands for a folder put at the same path: the renames after the state is
-// forgotten find the folder now there, while those before it stay in the one opened.
+// A run's folder is opened once for its renames, however deep, and they stay in it: a link
+// turned from one chain of folders to another stands for a folder put at the same path. Only a
+// new run, over the folder a list read anew, finds the one now there; outside a run each
+// rename follows the path as it is.
 void TestNativeFileSystem::deepFolderOpenedOnceForItsState_data()
 {
     QTest::addColumn<QString>("between"); // what happens between the two renames
+    QTest::addColumn<bool>("inRun");      // the renames are made in a run over the deep folder
     QTest::addColumn<bool>("inFirst");    // the second rename is made in the folder opened first
 
-    QTest::newRow("renames in the same folder stay in the folder opened")
-        << QStringLiteral("nothing") << true;
-    QTest::newRow("working directory set: the folder now at the path")
-        << QStringLiteral("setWorkingDirectory") << false;
-    QTest::newRow("a run begun: the folder now at the path") << QStringLiteral("beginRun") << false;
-    QTest::newRow("a rename in another folder between: the folder now at the path")
-        << QStringLiteral("otherFolder") << false;
+    QTest::newRow("renames of a run stay in its folder")
+        << QStringLiteral("nothing") << true << true;
+    QTest::newRow("working directory set elsewhere: still the run's folder")
+        << QStringLiteral("setWorkingDirectory") << true << true;
+    QTest::newRow("a rename in another folder between: still the run's folder")
+        << QStringLiteral("otherFolder") << true << true;
+    QTest::newRow("a new run begun: the folder now at the path")
+        << QStringLiteral("beginRun") << true << false;
+    QTest::newRow("outside a run: the folder now at the path")
+        << QStringLiteral("nothing") << false << false;
 }
 
 void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
 {
     QFETCH(QString, between);
+    QFETCH(bool, inRun);
     QFETCH(bool, inFirst);
 
     TempFolder top;
@@ -1121,12 +1131,14 @@ void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
     const auto inDeep = [&](const char *name) { return joinPath(deepPath, QLatin1String(name)); };
 
     NativeFileSystem files;
+    if (inRun)
+        files.beginRun(FolderTree(deepPath).listedFolder());
     QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(inDeep("First"), inDeep("FIRST")));
     QVERIFY(::unlink(link.constData()) == 0 && ::symlink("two", link.constData()) == 0);
     if (between == QLatin1String("setWorkingDirectory"))
         QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(top.path()));
     else if (between == QLatin1String("beginRun"))
-        files.beginRun();
+        files.beginRun(FolderTree(deepPath).listedFolder());
     else if (between == QLatin1String("otherFolder"))
         QVERIFY_THROWS_NO_EXCEPTION(
             files.renameItem(joinPath(top.path(), QStringLiteral("Other")),
@@ -1137,6 +1149,103 @@ void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
              (QByteArrayList{"f:FIRST=one", inFirst ? "f:SECOND=one" : "f:Second=one"}));
     QCOMPARE(second.listing(),
              (QByteArrayList{"f:First=two", inFirst ? "f:Second=two" : "f:SECOND=two"}));
+}
+
+// A run acts in the folder the list read. Swapped before the run begins (a link to another
+// folder in its place, here "home"), its operations there fail with 76 and touch nothing;
+// swapped after, they stay in the folder opened at the start, now named photos.real.
+void TestNativeFileSystem::runFolderSwapped_data()
+{
+    QTest::addColumn<bool>("beforeTheRun");
+    QTest::addColumn<QString>("operation"); // "enter", "bare" (after entering), "full"
+    QTest::addColumn<QByteArray>("linkTo"); // what the link put at the folder's path leads to
+    QTest::addColumn<QByteArrayList>("after");
+
+    const QByteArrayList untouched = {"d:home",
+                                      "f:home/Notes.TXT=n",
+                                      "d:photos.real",
+                                      "d:photos.real/Trip",
+                                      "f:photos.real/IMG.JPG=i",
+                                      "l:photos->home"};
+    QTest::newRow("before: entering it") << true << "enter" << QByteArray("home") << untouched;
+    QTest::newRow("before: an item by full path")
+        << true << "full" << QByteArray("home") << untouched;
+    // The list read a folder there, not a link: a link is another item, even to that folder.
+    QByteArrayList toItself = untouched;
+    toItself.replace(toItself.indexOf("l:photos->home"), "l:photos->photos.real");
+    QTest::newRow("before: a link to the folder itself where the list saw none")
+        << true << "full" << QByteArray("photos.real") << toItself;
+    QTest::newRow("after: a file by bare name, in the folder entered")
+        << false << "bare" << QByteArray("home")
+        << QByteArrayList{"d:home",
+                          "f:home/Notes.TXT=n",
+                          "d:photos.real",
+                          "d:photos.real/Trip",
+                          "f:photos.real/img.jpg=i",
+                          "l:photos->home"};
+    QTest::newRow("after: a subfolder by full path") << false << "full" << QByteArray("home")
+                                                     << QByteArrayList{"d:home",
+                                                                       "f:home/Notes.TXT=n",
+                                                                       "d:photos.real",
+                                                                       "d:photos.real/trip",
+                                                                       "f:photos.real/IMG.JPG=i",
+                                                                       "l:photos->home"};
+}
+
+void TestNativeFileSystem::runFolderSwapped()
+{
+    QFETCH(bool, beforeTheRun);
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, linkTo);
+    QFETCH(QByteArrayList, after);
+
+    TempFolder top;
+    QVERIFY2(top.create({"d:home", "f:home/Notes.TXT=n", "d:photos", "d:photos/Trip",
+                         "f:photos/IMG.JPG=i"}),
+             qPrintable(top.error()));
+    const QString photos = joinPath(top.path(), QStringLiteral("photos"));
+    const ListedFolder listed = FolderTree(photos).listedFolder();
+    const QByteArray base = top.pathBytes();
+    const auto swap = [&] {
+        return ::rename((base + "/photos").constData(), (base + "/photos.real").constData()) == 0 &&
+               ::symlink(linkTo.constData(), (base + "/photos").constData()) == 0;
+    };
+    NativeFileSystem files;
+    if (beforeTheRun)
+        QVERIFY(swap());
+    files.beginRun(listed);
+    if (!beforeTheRun)
+        QVERIFY(swap());
+
+    std::optional<RuntimeError> failure;
+    if (operation == QLatin1String("enter") || operation == QLatin1String("bare")) {
+        failure = errorOf([&] { files.setWorkingDirectory(photos); });
+        if (!failure)
+            failure = errorOf([&] {
+                files.renameItem(QStringLiteral("IMG.JPG"), QStringLiteral("img.jpg"));
+                files.renameItem(QStringLiteral("Notes.TXT"), QStringLiteral("notes.txt"));
+            });
+    } else {
+        failure = errorOf([&] {
+            files.renameItem(joinPath(photos, QStringLiteral("Trip")),
+                             joinPath(photos, QStringLiteral("trip")));
+        });
+    }
+    files.endRun();
+
+    if (beforeTheRun) {
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), errors::PathNotFound);
+        QVERIFY(QDir::currentPath() != joinPath(top.path(), QStringLiteral("home")));
+    } else if (operation == QLatin1String("bare")) {
+        // The second name is the home's, not the folder's: not found there.
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), errors::FileNotFound);
+    } else {
+        QVERIFY(!failure);
+    }
+    std::sort(after.begin(), after.end());
+    QCOMPARE(top.listing(), after);
 }
 
 // The item, not the text: a path through a link names the working directory as well as its

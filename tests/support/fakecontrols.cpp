@@ -40,6 +40,12 @@ QString FakeControls::folderListPath()
     return path;
 }
 
+runtime::ListedFolder FakeControls::listedFolder()
+{
+    m_log.record(QStringLiteral("listedFolder"));
+    return {path, identity};
+}
+
 qint16 FakeControls::folderListCount()
 {
     m_log.record(QStringLiteral("folderListCount"));

@@ -24,6 +24,8 @@ public:
     bool lower = false;
     bool upper = false;
     QString path;
+    // The identity the list read at path, handed to the run with it.
+    runtime::ItemIdentity identity;
     // The folder list's entries 0 .. folderListCount() - 1; they stay as they are until the test
     // changes them.
     QStringList entries;
@@ -41,6 +43,7 @@ public:
     bool lowerCaseSelected() override;
     bool upperCaseSelected() override;
     QString folderListPath() override;
+    runtime::ListedFolder listedFolder() override;
     qint16 folderListCount() override;
     QString folderListEntry(qint16 index) override;
     void refreshFolderList() override;

@@ -41,6 +41,17 @@ QStringList FakeFileSystem::subfoldersOf(const QString &folder) const
     return found;
 }
 
+void FakeFileSystem::beginRun(const runtime::ListedFolder &folder)
+{
+    m_log.record(QStringLiteral("beginRun"), {folder.path});
+    m_runFolder = folder;
+}
+
+void FakeFileSystem::endRun()
+{
+    m_log.record(QStringLiteral("endRun"));
+}
+
 void FakeFileSystem::setWorkingDirectory(const QString &path)
 {
     m_log.record(QStringLiteral("setWorkingDirectory"), {path});

@@ -36,6 +36,11 @@ public:
     const QStringList &renames() const { return m_renames; }
     const QString &presentWorkingDirectory() const { return m_workingDirectory; }
 
+    // The folder the run was begun over, as it was handed in.
+    const runtime::ListedFolder &runFolder() const { return m_runFolder; }
+
+    void beginRun(const runtime::ListedFolder &folder) override;
+    void endRun() override;
     void setWorkingDirectory(const QString &path) override;
     QString workingDirectory() override;
     QString findFirstEntry(const QString &pattern, int attributes) override;
@@ -63,4 +68,5 @@ private:
     QStringList m_snapshot;
     qsizetype m_nextEntry = 0;
     QStringList m_renames;
+    runtime::ListedFolder m_runFolder;
 };

@@ -38,6 +38,7 @@ public:
     bool lowerCaseSelected() override { return lower; }
     bool upperCaseSelected() override { return upper; }
     QString folderListPath() override { return folderList.path(); }
+    runtime::ListedFolder listedFolder() override { return folderList.listedFolder(); }
     qint16 folderListCount() override { return folderList.subfolderCount(); }
     QString folderListEntry(qint16 index) override { return folderList.entry(index); }
     void refreshFolderList() override;

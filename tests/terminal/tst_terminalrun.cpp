@@ -3,6 +3,7 @@
 // The run from a terminal on real folders: what it renames, what it says on each stream, its
 // exit status, the walk through a tree, and the program itself with no display.
 
+#include "runtime/forwardingfilesystem.h"
 #include "runtime/nativefilesystem.h"
 #include "support/tempfolder.h"
 #include "terminal/terminalrequest.h"
@@ -53,6 +54,35 @@ QStringList withFolder(const QStringList &texts, const QString &folder)
     return out;
 }
 
+// Another user at work in the tree: when the run of one folder begins, a folder elsewhere in
+// the tree is moved aside and a link to a folder outside the tree put in its place.
+class SwappingFileSystem : public runtime::ForwardingFileSystem
+{
+public:
+    SwappingFileSystem(runtime::FileSystem &files, QString trigger, QByteArray swapped,
+                       QByteArray target)
+        : ForwardingFileSystem(files), m_trigger(std::move(trigger)), m_swapped(std::move(swapped)),
+          m_target(std::move(target))
+    {
+    }
+
+    void beginRun(const runtime::ListedFolder &folder) override
+    {
+        if (!done && folder.path.endsWith(m_trigger)) {
+            done = ::rename(m_swapped.constData(), (m_swapped + ".real").constData()) == 0 &&
+                   ::symlink(m_target.constData(), m_swapped.constData()) == 0;
+        }
+        ForwardingFileSystem::beginRun(folder);
+    }
+
+    bool done = false;
+
+private:
+    QString m_trigger;
+    QByteArray m_swapped;
+    QByteArray m_target;
+};
+
 QProcessEnvironment withoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -73,6 +103,8 @@ private slots:
 
     void runs_data();
     void runs();
+    void walksOnlyTheTreeItFound_data();
+    void walksOnlyTheTreeItFound();
     void leavesOtherVolumesAlone();
     void skipsAFolderItCannotRead();
     void runsAsAProgramWithNoDisplay_data();
@@ -174,6 +206,42 @@ void TestTerminalRun::runs()
     QCOMPARE(streams.output, summary);
     const QStringList expected = withFolder(errors, temp.path());
     QCOMPARE(streams.error, expected.isEmpty() ? QString() : expected.join(u'\n') + u'\n');
+}
+
+void TestTerminalRun::walksOnlyTheTreeItFound_data()
+{
+    QTest::addColumn<QString>("trigger"); // whose run's start the swap comes at
+
+    // The tree is walked A, then B and what is below it, then Top itself.
+    QTest::newRow("before the walk goes into the folder") << "/Top/A";
+    QTest::newRow("after the walk read it, before its own run") << "/Top/B/Inner";
+}
+
+// A folder of the tree swapped for a link to another folder while the walk is under way: the
+// walk neither goes into that other folder nor runs there; the rest of the tree goes on.
+void TestTerminalRun::walksOnlyTheTreeItFound()
+{
+    QFETCH(QString, trigger);
+
+    TempFolder temp;
+    QVERIFY2(temp.create({"d:Top", "d:Top/A", "d:Top/B", "d:Top/B/Inner", "f:Top/B/Inner/X.TXT=x",
+                          "d:Outside", "d:Outside/Deep", "f:Outside/Deep/SECRET.TXT=s",
+                          "f:Outside/NOTES.TXT=n"}),
+             qPrintable(temp.error()));
+    runtime::NativeFileSystem native;
+    SwappingFileSystem files(native, trigger, temp.pathBytes() + "/Top/B",
+                             temp.pathBytes() + "/Outside");
+    CapturedStreams streams;
+    QCOMPARE(terminal::runInTerminal(requestFor("lfdr", {temp.path() + "/Top"}), files, streams),
+             terminal::SomeItemFailed);
+    QVERIFY(files.done);
+    const QByteArrayList listing = temp.listing();
+    for (const QByteArray outside :
+         {"d:Outside/Deep", "f:Outside/Deep/SECRET.TXT=s", "f:Outside/NOTES.TXT=n"})
+        QVERIFY2(listing.contains(outside), listing.join(' ').constData());
+    QVERIFY2(streams.error.contains("another item stands where it was (error 76)"),
+             qPrintable(streams.error));
+    QVERIFY2(listing.contains("d:Top/a"), listing.join(' ').constData());
 }
 
 // A volume mounted inside the tree is another file system: the walk does not go into it.

@@ -11,18 +11,19 @@ namespace runtime::posix {
 
 namespace {
 
-int flagsFor(FolderUse use)
+int flagsFor(FolderUse use, LastPart last = LastPart::Followed)
 {
+    const int noFollow = last == LastPart::NotFollowed ? O_NOFOLLOW : 0;
 #ifdef O_PATH
     if (use == FolderUse::Lookup)
-        return O_PATH | O_DIRECTORY | O_CLOEXEC;
+        return O_PATH | O_DIRECTORY | O_CLOEXEC | noFollow;
 #endif
     (void)use;
-    return O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    return O_RDONLY | O_DIRECTORY | O_CLOEXEC | noFollow;
 }
 
 // Component by component; a run of separators counts as one, as in any path.
-FolderDescriptor openStepwise(const QByteArray &path, FolderUse use)
+FolderDescriptor openStepwise(const QByteArray &path, FolderUse use, LastPart lastPart)
 {
     FolderDescriptor current;
     qsizetype at = 0;
@@ -47,8 +48,9 @@ FolderDescriptor openStepwise(const QByteArray &path, FolderUse use)
             ++next;
         const bool last = next == path.size();
         const QByteArray component = path.mid(at, end - at);
-        FolderDescriptor child(::openat(current.get(), component.constData(),
-                                        flagsFor(last ? use : FolderUse::Lookup)));
+        FolderDescriptor child(
+            ::openat(current.get(), component.constData(),
+                     last ? flagsFor(use, lastPart) : flagsFor(FolderUse::Lookup)));
         if (!child.isValid())
             return child;
         current = std::move(child);
@@ -57,7 +59,7 @@ FolderDescriptor openStepwise(const QByteArray &path, FolderUse use)
     }
     // A path of separators alone names the root, opened above only for lookups.
     if (!opened)
-        return FolderDescriptor(::openat(current.get(), ".", flagsFor(use)));
+        return FolderDescriptor(::openat(current.get(), ".", flagsFor(use, lastPart)));
     return current;
 }
 
@@ -89,12 +91,23 @@ int FolderDescriptor::workingDirectory()
     return AT_FDCWD;
 }
 
-FolderDescriptor openFolder(const QByteArray &path, FolderUse use)
+FolderDescriptor openFolder(const QByteArray &path, FolderUse use, LastPart last)
 {
-    FolderDescriptor folder(::open(path.constData(), flagsFor(use)));
+    FolderDescriptor folder(::open(path.constData(), flagsFor(use, last)));
     if (folder.isValid() || errno != ENAMETOOLONG)
         return folder;
-    return openStepwise(path, use);
+    return openStepwise(path, use, last);
+}
+
+OpenedFolder openFolderTellingLinks(const QByteArray &path, FolderUse use)
+{
+    FolderDescriptor folder = openFolder(path, use, LastPart::NotFollowed);
+    if (folder.isValid() || (errno != ELOOP && errno != ENOTDIR))
+        return {std::move(folder), false};
+    // Not a folder, or a link: only following it tells which.
+    folder = openFolder(path, use, LastPart::Followed);
+    const bool opened = folder.isValid();
+    return {std::move(folder), opened};
 }
 
 } // namespace runtime::posix

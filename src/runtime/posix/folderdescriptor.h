@@ -37,9 +37,25 @@ enum class FolderUse
     Reading, // its entries are read
 };
 
+enum class LastPart
+{
+    Followed,    // a link there is followed to what it points to
+    NotFollowed, // a link there is no folder: the open fails (ELOOP or ENOTDIR)
+};
+
 // Opens the folder at path. A path too long for one system call (over PATH_MAX bytes) is
 // followed one component at a time, each relative to the folder before it, so a folder of any
 // depth opens. On failure the descriptor is invalid and errno says why.
-FolderDescriptor openFolder(const QByteArray &path, FolderUse use);
+FolderDescriptor openFolder(const QByteArray &path, FolderUse use,
+                            LastPart last = LastPart::Followed);
+
+// The folder at path, and whether a link in the path's last part led to it: opened without
+// following one there first, so that the answer comes from the open itself.
+struct OpenedFolder
+{
+    FolderDescriptor descriptor;
+    bool throughLink = false;
+};
+OpenedFolder openFolderTellingLinks(const QByteArray &path, FolderUse use);
 
 } // namespace runtime::posix

@@ -5,6 +5,7 @@
 #include "runtime/namecodec.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
+#include "runtime/posix/sameitem.h"
 
 #include <cerrno>
 #include <cstring>
@@ -63,13 +64,14 @@ std::optional<EntryKind> kindOfEntry(int folderFd, const dirent &entry)
 
 } // namespace
 
-std::vector<QString> listFolder(const QString &folder, EntryKind kind)
+FolderListing readFolder(const QString &folder, EntryKind kind)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     if (!isRepresentableName(folder))
         throw posix::unrepresentableNameError(action);
-    posix::FolderDescriptor descriptor =
-        posix::openFolder(encodeName(folder), posix::FolderUse::Reading);
+    posix::OpenedFolder opened =
+        posix::openFolderTellingLinks(encodeName(folder), posix::FolderUse::Reading);
+    posix::FolderDescriptor &descriptor = opened.descriptor;
     if (!descriptor.isValid())
         throw systemError(errno, ErrorSubject::Folder, action);
     DIR *stream = ::fdopendir(descriptor.get());
@@ -79,8 +81,12 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
     (void)descriptor.release();
     const DirectoryStream guard(stream);
     const int folderFd = ::dirfd(stream);
+    struct stat status;
+    if (::fstat(folderFd, &status) != 0)
+        throw systemError(errno, ErrorSubject::Folder, action);
 
-    std::vector<QString> names;
+    FolderListing listing{posix::identityOf(status), opened.throughLink, {}};
+    std::vector<QString> &names = listing.names;
     for (;;) {
         errno = 0;
         const dirent *entry = ::readdir(stream);
@@ -97,7 +103,12 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
     }
     if (errno != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
-    return names;
+    return listing;
+}
+
+std::vector<QString> listFolder(const QString &folder, EntryKind kind)
+{
+    return readFolder(folder, kind).names;
 }
 
 } // namespace runtime

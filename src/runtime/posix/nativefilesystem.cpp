@@ -1,17 +1,13 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtime/nativefilesystem.h"
-
-#include "runtime/leftoverrestore.h"
 #include "runtime/namecodec.h"
+#include "runtime/nativeplatform.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/foldercaseprobe.h"
 #include "runtime/posix/folderdescriptor.h"
 #include "runtime/posix/noreplacerename.h"
-#include "runtime/posix/otherinstance.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/posix/twosteprename.h"
-#include "runtime/renametarget.h"
 #include "runtime/workingdirectory.h"
 
 #include <QCoreApplication>
@@ -27,25 +23,6 @@
 
 namespace runtime {
 
-namespace {
-
-// What is known about the folder of the latest rename. One folder is enough: a run renames
-// in the working directory and then in the open folder, item after item. It holds for one run
-// at most, and is forgotten when the working directory is set.
-struct FolderState
-{
-    QString text; // the folder part of the paths, as the caller spells it
-    QByteArray folder;
-    bool valid = false;
-    posix::FolderCase folderCase = posix::FolderCase::Unknown;
-    posix::NoReplaceSupport support;
-    posix::TemporaryNameRoom room; // its reported limit 0 until asked
-    // The folder itself, opened where its path leaves a rename's paths too long for a system
-    // call: once for the state, not once per rename, which would follow the whole path again.
-    // Never kept longer than the state, so that a folder put at the same path later is found.
-    posix::FolderDescriptor descriptor;
-};
-
 QString ownExecutablePath()
 {
 #if defined(__linux__)
@@ -58,6 +35,67 @@ QString ownExecutablePath()
         return QCoreApplication::applicationFilePath();
     return QString();
 }
+
+namespace {
+
+// One folder that renames resolve in, opened once, with what its file system has shown: every
+// rename in it is relative to its descriptor, so only the item's own names have to fit a
+// system call, and a folder put at the same path meanwhile is never the one renamed in. Its
+// two-step rename makes its steps in it. Never kept longer than a run, or than the working
+// directory it stands for.
+struct RenameFolder
+{
+    // text is the folder part of the paths that resolve in it, as the caller spells them.
+    RenameFolder(QString text, posix::FolderDescriptor opened)
+        : text(std::move(text)), descriptor(std::move(opened)),
+          twoStep(
+              [this](const QByteArray &from, const QByteArray &to) {
+                  return posix::renameNoReplace(descriptor.get(), from, to, support);
+              },
+              qint64(::getpid()))
+    {
+    }
+    RenameFolder(const RenameFolder &) = delete;
+    RenameFolder &operator=(const RenameFolder &) = delete;
+
+    const QString text;
+    const posix::FolderDescriptor descriptor;
+    posix::FolderCase folderCase = posix::FolderCase::Unknown;
+    posix::NoReplaceSupport support;
+    posix::TemporaryNameRoom room; // its reported limit 0 until asked
+    posix::TwoStepRename twoStep;
+    ItemIdentity identity; // where it was opened by a path that may lead elsewhere later
+};
+
+// Why a run may not act in its folder: it could not be opened (errno), or what stands at its
+// path is not the item the list read.
+struct Refusal
+{
+    int error = 0; // 0: another item stands at the path
+    bool unrepresentable = false;
+
+    RuntimeError toError(ErrorSubject subject, const QString &action) const
+    {
+        if (unrepresentable)
+            return posix::unrepresentableNameError(action);
+        if (error != 0)
+            return systemError(error, subject, action);
+        // 76, as for a folder that has gone: the path no longer leads to the folder the user
+        // opened.
+        return RuntimeError(errors::PathNotFound,
+                            action + QStringLiteral(": it is no longer the folder the list "
+                                                    "showed; another item stands at its path"));
+    }
+};
+
+// The folder of a run, as the list opened it and as it was found at the run's start.
+struct RunFolder
+{
+    QString path;   // as the list holds it
+    QString prefix; // what the full paths of its items start with: path and a separator
+    std::unique_ptr<RenameFolder> folder;
+    std::optional<Refusal> refusal; // set where folder is null
+};
 
 // The item at path itself, a link not followed. A path longer than one system call can take
 // is looked up in its folder, opened by steps.
@@ -76,85 +114,12 @@ bool statItem(const QByteArray &path, struct stat &status)
 
 // The longest name the folder says it takes, at most NAME_MAX: a cut temporary name needs no
 // more.
-qsizetype folderNameLimit(int folderFd, const QByteArray &prefix)
+qsizetype folderNameLimit(int folderFd)
 {
     const long limit = folderFd == posix::FolderDescriptor::workingDirectory()
-                           ? ::pathconf(prefix.isEmpty() ? "." : prefix.constData(), _PC_NAME_MAX)
+                           ? ::pathconf(".", _PC_NAME_MAX)
                            : ::fpathconf(folderFd, _PC_NAME_MAX);
     return limit > 0 ? std::min<qsizetype>(limit, NAME_MAX) : NAME_MAX;
-}
-
-} // namespace
-
-class NativeFileSystem::Platform
-{
-public:
-    Platform()
-        : m_twoStep(
-              [this](const QByteArray &from, const QByteArray &to) {
-                  return posix::renameNoReplace(m_folderFd, from, to, m_folder.support);
-              },
-              qint64(::getpid()))
-    {
-        const QString executable = ownExecutablePath();
-        const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-        if (slash >= 0) {
-            m_executableFolder = slash == 0 ? QStringLiteral("/") : executable.left(slash);
-            m_executableName = executable.mid(slash + 1);
-        }
-    }
-
-    void forgetFolders() { m_folder = FolderState{}; }
-
-    void rename(const QString &oldPath, const QString &newPath, quint64 run);
-    bool isOwnExecutable(const QString &bareName) const;
-    static bool isWorkingDirectory(const QString &path);
-
-private:
-    FolderState &folderState(QStringView folder);
-    const QByteArray *resolveIn(FolderState &state, int &error);
-    void renameItem(const QString &oldPath, const QString &newPath);
-    LeftoverSteps leftoverSteps();
-    void restoreLeftover(const RenameTarget &target, const QString &restoredPath,
-                         const QString &action);
-    void renameDirectly(const RenameTarget &target, const QString &oldPath,
-                        const QByteArray &prefix);
-    void renameInTwoSteps(const RenameTarget &target, const QString &oldPath,
-                          const QByteArray &prefix);
-
-    FolderState m_folder;
-    // The run m_folder was learnt in.
-    quint64 m_run = 0;
-    // The folder the paths of the rename under way resolve in: the working directory, or the
-    // rename's own folder where its paths would be too long.
-    int m_folderFd = posix::FolderDescriptor::workingDirectory();
-    posix::TwoStepRename m_twoStep;
-    LeftoverSteps m_leftoverSteps = leftoverSteps();
-    QString m_executableFolder;
-    QString m_executableName;
-    // The encoded paths of the rename under way; kept, so that their storage is reused.
-    QByteArray m_oldPath;
-    QByteArray m_newPath;
-};
-
-FolderState &NativeFileSystem::Platform::folderState(QStringView folder)
-{
-    if (!m_folder.valid || m_folder.text != folder) {
-        m_folder = FolderState{};
-        m_folder.text = folder.toString();
-        m_folder.folder = encodeName(folder);
-        m_folder.valid = true;
-    }
-    return m_folder;
-}
-
-namespace {
-
-void setPath(QByteArray &path, const QByteArray &folder, QStringView name)
-{
-    path.resize(0);
-    path.append(folder);
-    appendEncodedName(path, name);
 }
 
 // The new path as the messages show it: the old folder part and the new name.
@@ -170,212 +135,265 @@ RuntimeError cannotRename(int error, const QString &oldPath, const QString &newP
     return systemError(error, ErrorSubject::Item, cannotRenameText(oldPath, newPath));
 }
 
-// Whether the rename's paths, a temporary name's among them, fit one system call. That holds
-// the old name whole, or is cut to at most NAME_MAX bytes.
-bool pathsFit(const QByteArray &folder, const QByteArray &oldPath, const QByteArray &newPath)
+void setName(QByteArray &encoded, QStringView name)
 {
-    return std::max({oldPath.size() + posix::TwoStepRename::LongestHead, newPath.size(),
-                     folder.size() + qsizetype(NAME_MAX)}) < PATH_MAX;
+    encoded.resize(0);
+    appendEncodedName(encoded, name);
 }
 
-const QByteArray NoPrefix;
-
-} // namespace
-
-void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath, quint64 run)
+class PosixPlatform : public NativePlatform
 {
-    if (run != m_run) {
-        forgetFolders();
-        m_run = run;
+public:
+    void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
+    void setWorkingDirectory(const QString &path) override;
+    void renameItem(const QString &oldPath, const QString &newPath) override;
+    std::optional<TemporaryNameParts<QString>> parseLeftover(const RenameTarget &target) override;
+    void restoreLeftover(const RenameTarget &target, const QString &restoredPath,
+                         const QString &action) override;
+    bool isWorkingDirectory(const QString &path) override;
+    bool pathsIgnoreCase() const override { return false; }
+
+private:
+    void forgetFolders();
+    template <typename Action> RenameFolder &folderOf(const RenameTarget &target, Action action);
+    template <typename Action> RenameFolder &runFolder(Action action);
+    void renameDirectly(RenameFolder &folder, const RenameTarget &target, const QString &oldPath);
+    void renameInTwoSteps(RenameFolder &folder, const RenameTarget &target, const QString &oldPath);
+
+    std::optional<RunFolder> m_run;
+    // Whether bare names resolve in the run's folder: the working directory was set to it.
+    bool m_workingInRunFolder = false;
+    // Bare names outside a run's folder resolve in the working directory.
+    std::unique_ptr<RenameFolder> m_workingDirectory;
+    // What is known of the folder of the latest rename by full path outside a run's folder:
+    // one is enough, as renames come item after item.
+    std::unique_ptr<RenameFolder> m_otherFolder;
+    // The encoded names of the rename under way; kept, so that their storage is reused.
+    QByteArray m_oldName;
+    QByteArray m_newName;
+};
+
+void PosixPlatform::forgetFolders()
+{
+    m_workingInRunFolder = false;
+    m_workingDirectory.reset();
+    m_otherFolder.reset();
+}
+
+void PosixPlatform::beginRun(const ListedFolder &listed)
+{
+    forgetFolders();
+    RunFolder run;
+    run.path = listed.path;
+    run.prefix =
+        listed.path.endsWith(QLatin1Char('/')) ? listed.path : listed.path + QLatin1Char('/');
+    if (!isRepresentableName(listed.path)) {
+        run.refusal = Refusal{0, true};
+    } else {
+        // A link in its last part is followed only where the list went through one too: a link,
+        // or anything but a folder, put where the list read a folder is another item.
+        posix::FolderDescriptor opened = posix::openFolder(
+            encodeName(listed.path), posix::FolderUse::Lookup,
+            listed.throughLink ? posix::LastPart::Followed : posix::LastPart::NotFollowed);
+        struct stat status;
+        if (!opened.isValid() && !listed.throughLink && (errno == ELOOP || errno == ENOTDIR))
+            run.refusal = Refusal{};
+        else if (!opened.isValid() || ::fstat(opened.get(), &status) != 0)
+            run.refusal = Refusal{errno, false};
+        else if (posix::identityOf(status) != listed.identity)
+            run.refusal = Refusal{};
+        else
+            run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened));
     }
-    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath, m_leftoverSteps))
+    m_run = std::move(run);
+}
+
+void PosixPlatform::endRun()
+{
+    forgetFolders();
+    m_run.reset();
+}
+
+template <typename Action> RenameFolder &PosixPlatform::runFolder(Action action)
+{
+    if (!m_run->folder)
+        throw m_run->refusal->toError(ErrorSubject::Item, action());
+    return *m_run->folder;
+}
+
+void PosixPlatform::setWorkingDirectory(const QString &path)
+{
+    forgetFolders();
+    if (!m_run || path != m_run->path) {
+        changeWorkingDirectory(path);
         return;
-    renameItem(oldPath, newPath);
-}
-
-// The POSIX steps of a leftover's restore. Names are bytes here: only a name whose text can
-// be encoded is looked at, and its old name decodes to text and encodes back to the same bytes.
-LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
-{
-    LeftoverSteps steps;
-    steps.parse = [](const RenameTarget &target) -> std::optional<TemporaryNameParts<QString>> {
-        if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
-            return std::nullopt;
-        const std::optional<posix::TwoStepRename::Leftover> leftover =
-            posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
-        if (!leftover)
-            return std::nullopt;
-        return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
-                                           leftover->mayBeCutShort};
-    };
-    steps.mayBeAnotherInstance = posix::mayBeAnotherInstance;
-    steps.restore = [this](const RenameTarget &target, const QString &restoredPath,
-                           const QString &action) {
-        restoreLeftover(target, restoredPath, action);
-    };
-    steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
-        renameItem(oldPath, newPath);
-    };
-    return steps;
-}
-
-void NativeFileSystem::Platform::restoreLeftover(const RenameTarget &target,
-                                                 const QString &restoredPath, const QString &action)
-{
-    FolderState &state = folderState(target.folder);
-    setPath(m_oldPath, state.folder, target.oldName);
-    setPath(m_newPath, state.folder, QStringView(restoredPath).sliced(target.folder.size()));
-    int error = 0;
-    if (resolveIn(state, error) != nullptr)
-        error = posix::renameNoReplace(m_folderFd, m_oldPath, m_newPath, state.support);
-    if (error != 0)
-        throw systemError(error, ErrorSubject::Item, action);
-}
-
-// The rename's paths, as m_oldPath and m_newPath hold them, resolve in the working directory.
-// In a folder too deep for them to fit a system call they are cut to the bare names, which
-// resolve in the folder itself, opened once for its state. Returns what the paths now start
-// with, or nullptr and the errno where the folder cannot be opened.
-const QByteArray *NativeFileSystem::Platform::resolveIn(FolderState &state, int &error)
-{
-    m_folderFd = posix::FolderDescriptor::workingDirectory();
-    if (pathsFit(state.folder, m_oldPath, m_newPath))
-        return &state.folder;
-    if (!state.descriptor.isValid()) {
-        posix::FolderDescriptor opened = posix::openFolder(state.folder, posix::FolderUse::Lookup);
-        if (!opened.isValid()) {
-            error = errno;
-            return nullptr;
-        }
-        state.descriptor = std::move(opened);
     }
-    m_folderFd = state.descriptor.get();
-    m_oldPath.remove(0, state.folder.size());
-    m_newPath.remove(0, state.folder.size());
-    return &NoPrefix;
+    const QString action = QStringLiteral("Cannot open folder %1").arg(quotedName(path));
+    if (!m_run->folder)
+        throw m_run->refusal->toError(ErrorSubject::Folder, action);
+    if (::fchdir(m_run->folder->descriptor.get()) != 0)
+        throw systemError(errno, ErrorSubject::Folder, action);
+    m_workingInRunFolder = true;
+}
+
+// Bare names resolve in the working directory, which a run sets to its folder; full paths of
+// the run folder's items in that folder as it was opened; any other full path in its folder,
+// opened once for the renames in it.
+template <typename Action>
+RenameFolder &PosixPlatform::folderOf(const RenameTarget &target, Action action)
+{
+    if (target.folder.isEmpty()) {
+        if (m_workingInRunFolder)
+            return runFolder(action);
+        if (!m_workingDirectory) {
+            m_workingDirectory = std::make_unique<RenameFolder>(
+                QString(), posix::FolderDescriptor(posix::FolderDescriptor::workingDirectory()));
+        }
+        return *m_workingDirectory;
+    }
+    if (m_run && target.folder == m_run->prefix)
+        return runFolder(action);
+    // Outside a run's folder nothing was checked that a later rename could rely on: the path
+    // is followed anew each time, and what was learnt of the folder is kept only while the
+    // same item stands at it.
+    if (!isRepresentableName(target.folder))
+        throw posix::unrepresentableNameError(action());
+    posix::FolderDescriptor opened =
+        posix::openFolder(encodeName(target.folder), posix::FolderUse::Lookup);
+    struct stat status;
+    if (!opened.isValid() || ::fstat(opened.get(), &status) != 0)
+        throw systemError(errno, ErrorSubject::Item, action());
+    if (!m_otherFolder || m_otherFolder->text != target.folder ||
+        m_otherFolder->identity != posix::identityOf(status)) {
+        m_otherFolder.reset();
+        m_otherFolder = std::make_unique<RenameFolder>(target.folder.toString(), std::move(opened));
+        m_otherFolder->identity = posix::identityOf(status);
+    }
+    return *m_otherFolder;
 }
 
 // A rename that changes letter case only goes in two steps wherever the folder ignores case or
 // may ignore it; any other is one rename that refuses to replace. On a folder known to tell
 // case apart that is the whole cost of a rename: one renameat2, and no allocation once the
 // folder is known.
-void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QString &newPath)
+void PosixPlatform::renameItem(const QString &oldPath, const QString &newPath)
 {
     const std::optional<RenameTarget> wanted = renameToMake(oldPath, newPath);
     if (!wanted)
         return;
     const RenameTarget &target = *wanted;
-    // The cached folder's text was checked when it was cached, so it is not checked again.
-    const bool knownFolder = m_folder.valid && m_folder.text == target.folder;
-    if ((!knownFolder && !isRepresentableName(target.folder)) ||
-        !isRepresentableName(target.oldName) || !isRepresentableName(target.newName)) {
-        throw posix::unrepresentableNameError(cannotRenameText(oldPath, newPath));
-    }
-    FolderState &state = folderState(target.folder);
-    setPath(m_oldPath, state.folder, target.oldName);
-    setPath(m_newPath, state.folder, target.newName);
-    // Only the item's own names have to fit a system call, not the folder's path.
-    int error = 0;
-    const QByteArray *prefix = resolveIn(state, error);
-    if (prefix == nullptr)
-        throw cannotRename(error, oldPath, shownNewPath(target));
+    const auto action = [&] { return cannotRenameText(oldPath, shownNewPath(target)); };
+    if (!isRepresentableName(target.oldName) || !isRepresentableName(target.newName))
+        throw posix::unrepresentableNameError(action());
+    RenameFolder &folder = folderOf(target, action);
+    setName(m_oldName, target.oldName);
+    setName(m_newName, target.newName);
 
-    if (state.folderCase != posix::FolderCase::Sensitive &&
+    if (folder.folderCase != posix::FolderCase::Sensitive &&
         equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
-        if (state.folderCase == posix::FolderCase::Unknown) {
-            state.folderCase =
-                posix::probeFolderCase(m_folderFd, *prefix, encodeName(target.oldName));
-        }
+        if (folder.folderCase == posix::FolderCase::Unknown)
+            folder.folderCase =
+                posix::probeFolderCase(folder.descriptor.get(), QByteArray(), m_oldName);
         // Where case is ignored a direct rename would find the item itself under the new
         // name, and some file systems then do nothing and report success.
-        if (state.folderCase != posix::FolderCase::Sensitive) {
-            renameInTwoSteps(target, oldPath, *prefix);
+        if (folder.folderCase != posix::FolderCase::Sensitive) {
+            renameInTwoSteps(folder, target, oldPath);
             return;
         }
     }
-    renameDirectly(target, oldPath, *prefix);
+    renameDirectly(folder, target, oldPath);
 }
 
-void NativeFileSystem::Platform::renameDirectly(const RenameTarget &target, const QString &oldPath,
-                                                const QByteArray &prefix)
+void PosixPlatform::renameDirectly(RenameFolder &folder, const RenameTarget &target,
+                                   const QString &oldPath)
 {
-    const int error = posix::renameNoReplace(m_folderFd, m_oldPath, m_newPath, m_folder.support);
+    const int error =
+        posix::renameNoReplace(folder.descriptor.get(), m_oldName, m_newName, folder.support);
     if (error == 0)
         return;
     // What was learnt about the folder may be stale: another volume can have been mounted at
     // the same path since. Before a case-only rename is called a clash, ask once more.
-    if (error == EEXIST && m_folder.folderCase == posix::FolderCase::Sensitive &&
+    if (error == EEXIST && folder.folderCase == posix::FolderCase::Sensitive &&
         equalIgnoringCase(target.oldName.toString(), target.newName.toString()))
-        m_folder.folderCase =
-            posix::probeFolderCase(m_folderFd, prefix, encodeName(target.oldName));
+        folder.folderCase =
+            posix::probeFolderCase(folder.descriptor.get(), QByteArray(), m_oldName);
     // The new name can find the item itself where case is ignored in ways beyond ours.
-    if (error == EEXIST && m_folder.folderCase != posix::FolderCase::Sensitive &&
-        (m_folder.folderCase == posix::FolderCase::Insensitive ||
-         posix::sameItem(m_folderFd, m_oldPath.constData(), m_newPath.constData(),
+    if (error == EEXIST && folder.folderCase != posix::FolderCase::Sensitive &&
+        (folder.folderCase == posix::FolderCase::Insensitive ||
+         posix::sameItem(folder.descriptor.get(), m_oldName.constData(), m_newName.constData(),
                          posix::Links::NotFollowed))) {
-        renameInTwoSteps(target, oldPath, prefix);
+        renameInTwoSteps(folder, target, oldPath);
         return;
     }
     throw cannotRename(error, oldPath, shownNewPath(target));
 }
 
-void NativeFileSystem::Platform::renameInTwoSteps(const RenameTarget &target,
-                                                  const QString &oldPath, const QByteArray &prefix)
+void PosixPlatform::renameInTwoSteps(RenameFolder &folder, const RenameTarget &target,
+                                     const QString &oldPath)
 {
-    if (m_folder.room.reportedLimit == 0)
-        m_folder.room.reportedLimit = folderNameLimit(m_folderFd, prefix);
-    m_twoStep.run(prefix, encodeName(target.oldName), encodeName(target.newName), oldPath,
-                  shownNewPath(target), m_folder.room);
+    if (folder.room.reportedLimit == 0)
+        folder.room.reportedLimit = folderNameLimit(folder.descriptor.get());
+    folder.twoStep.run(QByteArray(), m_oldName, m_newName, oldPath, shownNewPath(target),
+                       folder.room);
 }
 
-// A name compare per item; only a name that matches the executable's costs a look at the
-// working directory. Case is ignored so that the file is kept also where the file system
-// would find it under another spelling.
-bool NativeFileSystem::Platform::isOwnExecutable(const QString &bareName) const
+// Names are bytes here: only a name whose text can be encoded is looked at, and its old name
+// decodes to text and encodes back to the same bytes.
+std::optional<TemporaryNameParts<QString>> PosixPlatform::parseLeftover(const RenameTarget &target)
 {
-    if (m_executableName.isEmpty() || bareName.size() != m_executableName.size())
-        return false;
-    if (bareName != m_executableName && !equalIgnoringCase(bareName, m_executableName))
-        return false;
-    return currentWorkingDirectory() == m_executableFolder;
+    if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
+        return std::nullopt;
+    const std::optional<posix::TwoStepRename::Leftover> leftover =
+        posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
+    if (!leftover)
+        return std::nullopt;
+    return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
+                                       leftover->mayBeCutShort};
+}
+
+void PosixPlatform::restoreLeftover(const RenameTarget &target, const QString &restoredPath,
+                                    const QString &action)
+{
+    RenameFolder &folder = folderOf(target, [&] { return action; });
+    setName(m_oldName, target.oldName);
+    setName(m_newName, QStringView(restoredPath).sliced(target.folder.size()));
+    const int error =
+        posix::renameNoReplace(folder.descriptor.get(), m_oldName, m_newName, folder.support);
+    if (error != 0)
+        throw systemError(error, ErrorSubject::Item, action);
 }
 
 // The working directory against the item at path itself: a link to it is another item, which
-// its own rename would not touch. Where either cannot be looked up the answer is no, and the
-// rename that follows reports what is wrong.
-bool NativeFileSystem::Platform::isWorkingDirectory(const QString &path)
+// its own rename would not touch. An item of the run's folder is looked up in it as it was
+// opened. Where either cannot be looked up the answer is no, and the rename that follows
+// reports what is wrong.
+bool PosixPlatform::isWorkingDirectory(const QString &path)
 {
     if (!isRepresentableName(path))
         return false;
     struct stat workingDirectory;
     struct stat item;
-    return ::stat(".", &workingDirectory) == 0 && statItem(encodeName(path), item) &&
-           S_ISDIR(item.st_mode) && posix::isSameItem(item, workingDirectory);
+    if (::stat(".", &workingDirectory) != 0)
+        return false;
+    const QStringView name = QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    bool found = false;
+    if (m_run && path.size() == m_run->prefix.size() + name.size() &&
+        path.startsWith(m_run->prefix)) {
+        found = m_run->folder &&
+                ::fstatat(m_run->folder->descriptor.get(), encodeName(name).constData(), &item,
+                          AT_SYMLINK_NOFOLLOW) == 0;
+    } else {
+        found = statItem(encodeName(path), item);
+    }
+    return found && S_ISDIR(item.st_mode) && posix::isSameItem(item, workingDirectory);
 }
 
-NativeFileSystem::NativeFileSystem() : m_platform(std::make_unique<Platform>()) {}
+} // namespace
 
-NativeFileSystem::~NativeFileSystem() = default;
-
-void NativeFileSystem::setWorkingDirectory(const QString &path)
+std::unique_ptr<NativePlatform> makeNativePlatform()
 {
-    changeWorkingDirectory(path);
-    m_platform->forgetFolders();
-}
-
-void NativeFileSystem::renameItem(const QString &oldName, const QString &newName)
-{
-    m_platform->rename(oldName, newName, m_runsBegun);
-}
-
-bool NativeFileSystem::isOwnExecutable(const QString &bareName)
-{
-    return m_platform->isOwnExecutable(bareName);
-}
-
-bool NativeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
-{
-    return sameOwnName(path, workingDirectory) && Platform::isWorkingDirectory(path);
+    return std::make_unique<PosixPlatform>();
 }
 
 } // namespace runtime

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtime/posix/otherinstance.h"
+#include "runtime/otherinstance.h"
 
 #include "runtime/posix/sameitem.h"
 
@@ -14,7 +14,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-namespace runtime::posix {
+namespace runtime {
 
 namespace {
 
@@ -50,7 +50,8 @@ bool mayBeAnotherInstance(qint64 processId)
         return false;
 #if defined(__linux__)
     const QByteArray folder = "/proc/" + QByteArray::number(processId);
-    if (sameItem(AT_FDCWD, "/proc/self/exe", (folder + "/exe").constData(), Links::Followed))
+    if (posix::sameItem(AT_FDCWD, "/proc/self/exe", (folder + "/exe").constData(),
+                        posix::Links::Followed))
         return true;
     const std::optional<QByteArray> own = commandName("/proc/self");
     const std::optional<QByteArray> other = commandName(folder);
@@ -60,4 +61,4 @@ bool mayBeAnotherInstance(qint64 processId)
 #endif
 }
 
-} // namespace runtime::posix
+} // namespace runtime

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/itemidentity.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -11,6 +13,11 @@ namespace runtime::posix {
 inline bool isSameItem(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+inline ItemIdentity identityOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
 enum class Links

@@ -2,65 +2,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/folderentries.h"
 
+#include "runtime/dotname.h"
 #include "runtime/paths.h"
 #include "runtime/windows/errormap.h"
+#include "runtime/windows/itemhandle.h"
+#include "runtime/windows/scopedhandle.h"
 
+#include <optional>
 #include <windows.h>
 
 namespace runtime {
 
-namespace {
-
-class FindHandle
-{
-public:
-    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
-    ~FindHandle() { ::FindClose(m_handle); }
-    FindHandle(const FindHandle &) = delete;
-    FindHandle &operator=(const FindHandle &) = delete;
-
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-bool isDotName(const wchar_t *name)
-{
-    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
-
-} // namespace
-
-std::vector<QString> listFolder(const QString &folder, EntryKind kind)
+// The folder is held open while its entries are read, not to be renamed or deleted meanwhile,
+// so that the identity taken from it is that of the folder whose entries are listed. Where
+// another program holds it in a way that forbids this, it is read without that guard.
+FolderListing readFolder(const QString &folder, EntryKind kind)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+    windows::Handle held = windows::openFolderToHold(folder, windows::Links::NotFollowed);
+    std::optional<windows::HandleFacts> facts = windows::factsOf(held);
+    const bool throughLink = facts && facts->isLink;
+    if (throughLink) {
+        held = windows::openFolderToHold(folder, windows::Links::Followed);
+        facts = windows::factsOf(held);
+    }
+    if (!facts)
+        throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
+
+    FolderListing listing{facts->identity, throughLink, {}};
     WIN32_FIND_DATAW data;
-    const HANDLE handle =
+    const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
-                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (handle == INVALID_HANDLE_VALUE) {
+                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!search.isValid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
-            return {};
+            return listing;
         throw windows::systemError(error, ErrorSubject::Folder, action);
     }
-    const FindHandle guard(handle);
-
-    std::vector<QString> names;
     do {
-        if (isDotName(data.cFileName))
+        if (isDotName(QStringView(static_cast<const wchar_t *>(data.cFileName))))
             continue;
         if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
             continue;
         const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
         if (isFolder == (kind == EntryKind::Folder))
-            names.push_back(QString::fromWCharArray(data.cFileName));
-    } while (::FindNextFileW(handle, &data));
+            listing.names.push_back(QString::fromWCharArray(data.cFileName));
+    } while (::FindNextFileW(search.get(), &data));
     const DWORD error = ::GetLastError();
     if (error != ERROR_NO_MORE_FILES)
         throw windows::systemError(error, ErrorSubject::Folder, action);
-    return names;
+    return listing;
+}
+
+std::vector<QString> listFolder(const QString &folder, EntryKind kind)
+{
+    return readFolder(folder, kind).names;
 }
 
 } // namespace runtime

@@ -1,13 +1,10 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtime/nativefilesystem.h"
-
-#include "runtime/leftoverrestore.h"
+#include "runtime/nativeplatform.h"
 #include "runtime/paths.h"
-#include "runtime/renametarget.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/windows/errormap.h"
-#include "runtime/windows/otherinstance.h"
+#include "runtime/windows/itemhandle.h"
 #include "runtime/windows/twosteprename.h"
 #include "runtime/workingdirectory.h"
 
@@ -18,8 +15,6 @@
 #include <windows.h>
 
 namespace runtime {
-
-namespace {
 
 QString ownExecutablePath()
 {
@@ -34,52 +29,24 @@ QString ownExecutablePath()
     }
 }
 
-// What tells one item from every other on its machine: the volume and the file index.
-struct ItemId
-{
-    DWORD volume = 0;
-    DWORD indexHigh = 0;
-    DWORD indexLow = 0;
-
-    bool operator==(const ItemId &) const = default;
-};
-
-// extraFlags FILE_FLAG_OPEN_REPARSE_POINT looks at a link or junction itself, not its target.
-bool itemIdOf(const QString &path, DWORD extraFlags, ItemId &id)
-{
-    const HANDLE handle =
-        ::CreateFileW(windows::nativePath(path).c_str(), 0,
-                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | extraFlags, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION information;
-    const bool known = ::GetFileInformationByHandle(handle, &information) != 0;
-    ::CloseHandle(handle);
-    if (known)
-        id = {information.dwVolumeSerialNumber, information.nFileIndexHigh,
-              information.nFileIndexLow};
-    return known;
-}
+namespace {
 
 // Whether two paths name one item, each looked at itself (a link is an item of its own).
 bool sameItem(const QString &a, const QString &b)
 {
-    ItemId first;
-    ItemId second;
-    return itemIdOf(a, FILE_FLAG_OPEN_REPARSE_POINT, first) &&
-           itemIdOf(b, FILE_FLAG_OPEN_REPARSE_POINT, second) && first == second;
+    const std::optional<ItemIdentity> first = windows::identityAt(a, windows::Links::NotFollowed);
+    return first && first == windows::identityAt(b, windows::Links::NotFollowed);
 }
 
 // The name as the folder spells it, found by a lookup that ignores case; empty when none.
 QString spellingOnDisk(const QString &path)
 {
     WIN32_FIND_DATAW data;
-    const HANDLE handle = ::FindFirstFileExW(windows::nativePath(path).c_str(), FindExInfoBasic,
-                                             &data, FindExSearchNameMatch, nullptr, 0);
-    if (handle == INVALID_HANDLE_VALUE)
+    const windows::FindHandle search(::FindFirstFileExW(windows::nativePath(path).c_str(),
+                                                        FindExInfoBasic, &data,
+                                                        FindExSearchNameMatch, nullptr, 0));
+    if (!search.isValid())
         return QString();
-    ::FindClose(handle);
     return QString::fromWCharArray(data.cFileName);
 }
 
@@ -122,71 +89,141 @@ std::optional<QString> windowsNameFault(QStringView name)
     return std::nullopt;
 }
 
-} // namespace
-
-class NativeFileSystem::Platform
-{
-public:
-    Platform() : m_twoStep(moveNoReplace, qint64(::GetCurrentProcessId()))
-    {
-        const QString executable = ownExecutablePath();
-        const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-        if (slash >= 0) {
-            // A drive root keeps its separator, as the working directory's path does.
-            m_executableFolder = executable.left(slash == 2 ? 3 : slash);
-            m_executableName = executable.mid(slash + 1);
-        }
-    }
-
-    void rename(const QString &oldPath, const QString &newPath);
-    bool isOwnExecutable(const QString &bareName) const;
-
-private:
-    void renameItem(const QString &oldPath, const QString &newPath);
-    LeftoverSteps leftoverSteps();
-    void renameCaseOnly(const RenameTarget &target, const QString &from, const QString &to);
-
-    windows::TwoStepRename m_twoStep;
-    LeftoverSteps m_leftoverSteps = leftoverSteps();
-    QString m_executableFolder;
-    QString m_executableName;
-};
-
-namespace {
-
 RuntimeError cannotRename(unsigned long error, const QString &from, const QString &to)
 {
     return windows::systemError(error, ErrorSubject::Item, cannotRenameText(from, to));
 }
 
-} // namespace
-
-void NativeFileSystem::Platform::rename(const QString &oldPath, const QString &newPath)
+// The folder of a run as it was opened at the run's start. The handle is held for the run
+// without sharing the right to delete, so on NTFS the folder cannot be renamed or moved away
+// from its path meanwhile; where that cannot be had, or the file system does not keep to it
+// (Wine on a Linux disk), the identity at the path is checked again before each rename.
+struct RunFolder
 {
-    if (mayBeTemporaryName(oldPath) && renameLeftover(oldPath, newPath, m_leftoverSteps))
-        return;
-    renameItem(oldPath, newPath);
+    QString path;   // as the list holds it
+    QString prefix; // what the full paths of its items start with: path and a separator
+    ItemIdentity identity;
+    windows::Handle held;
+    std::optional<RuntimeError> refusal; // why the run may not act there
+};
+
+// 76, as for a folder that has gone: the path no longer leads to the folder the user opened.
+RuntimeError notTheListedFolder(const QString &action)
+{
+    return RuntimeError(errors::PathNotFound,
+                        action + QStringLiteral(": it is no longer the folder the list showed; "
+                                                "another item stands at its path"));
 }
 
-// The Windows steps of a leftover's restore: names are UTF-16 text as they stand.
-LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
+class WindowsPlatform : public NativePlatform
 {
-    LeftoverSteps steps;
-    steps.parse = [](const RenameTarget &target) {
-        return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
-    };
-    steps.mayBeAnotherInstance = windows::mayBeAnotherInstance;
-    steps.restore = [](const RenameTarget &target, const QString &restoredPath,
-                       const QString &action) {
-        const unsigned long error =
-            moveNoReplace(target.folder.toString() + target.oldName.toString(), restoredPath);
-        if (error != 0)
-            throw windows::systemError(error, ErrorSubject::Item, action);
-    };
-    steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
-        renameItem(oldPath, newPath);
-    };
-    return steps;
+public:
+    WindowsPlatform()
+        : m_twoStep([this](const QString &from, const QString &to) { return move(from, to); },
+                    qint64(::GetCurrentProcessId()))
+    {
+    }
+
+    void beginRun(const ListedFolder &folder) override;
+    void endRun() override;
+    void setWorkingDirectory(const QString &path) override;
+    void renameItem(const QString &oldPath, const QString &newPath) override;
+    std::optional<TemporaryNameParts<QString>> parseLeftover(const RenameTarget &target) override;
+    void restoreLeftover(const RenameTarget &target, const QString &restoredPath,
+                         const QString &action) override;
+    bool isWorkingDirectory(const QString &path) override;
+    bool pathsIgnoreCase() const override { return true; }
+
+private:
+    bool runFolderStandsAt(QStringView folder) const;
+    void checkRunFolder(const RenameTarget &target) const;
+    unsigned long move(const QString &from, const QString &to) const;
+    void renameCaseOnly(const RenameTarget &target, const QString &from, const QString &to);
+
+    std::optional<RunFolder> m_run;
+    // Whether bare names resolve in the run's folder: the working directory was set to it.
+    bool m_workingInRunFolder = false;
+    windows::TwoStepRename m_twoStep;
+};
+
+void WindowsPlatform::beginRun(const ListedFolder &listed)
+{
+    m_workingInRunFolder = false;
+    m_run.reset();
+    RunFolder run;
+    run.path = listed.path;
+    run.prefix =
+        listed.path.endsWith(QLatin1Char('/')) ? listed.path : listed.path + QLatin1Char('/');
+    run.identity = listed.identity;
+    // A link or junction in its last part is followed only where the list went through one
+    // too: one put where the list read a folder is another item, whatever it leads to.
+    run.held = windows::openFolderToHold(
+        listed.path, listed.throughLink ? windows::Links::Followed : windows::Links::NotFollowed);
+    const std::optional<windows::HandleFacts> facts = windows::factsOf(run.held);
+    const QString action = QStringLiteral("Cannot open folder %1").arg(quotedName(listed.path));
+    if (!facts)
+        run.refusal = windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
+    else if (facts->isLink || facts->identity != listed.identity)
+        run.refusal = notTheListedFolder(action);
+    m_run = std::move(run);
+}
+
+void WindowsPlatform::endRun()
+{
+    m_workingInRunFolder = false;
+    m_run.reset();
+}
+
+void WindowsPlatform::setWorkingDirectory(const QString &path)
+{
+    m_workingInRunFolder = false;
+    if (!m_run || path != m_run->path) {
+        changeWorkingDirectory(path);
+        return;
+    }
+    if (m_run->refusal)
+        throw *m_run->refusal;
+    changeWorkingDirectory(path);
+    // The path is followed once more to get there: the folder entered must be the one opened.
+    if (windows::identityAt(QStringLiteral("."), windows::Links::Followed) != m_run->identity)
+        throw notTheListedFolder(QStringLiteral("Cannot open folder %1").arg(quotedName(path)));
+    m_workingInRunFolder = true;
+}
+
+// Renames go by path here (the two-step rename's steps take paths), so where they resolve in
+// the run's folder, the item at its path is checked to be the folder opened before each one.
+// folder is the folder part of a rename's paths: empty for bare names, else ending in '/'.
+bool WindowsPlatform::runFolderStandsAt(QStringView folder) const
+{
+    if (!m_run)
+        return true;
+    QString path;
+    if (folder.isEmpty() && m_workingInRunFolder)
+        path = QStringLiteral(".");
+    else if (!folder.isEmpty() && folder == m_run->prefix)
+        path = m_run->path;
+    else
+        return true;
+    return !m_run->refusal &&
+           windows::identityAt(path, windows::Links::Followed) == m_run->identity;
+}
+
+// A rename in a run's folder that was refused at the start fails with what was found then.
+void WindowsPlatform::checkRunFolder(const RenameTarget &target) const
+{
+    if (m_run && m_run->refusal &&
+        ((target.folder.isEmpty() && m_workingInRunFolder) || target.folder == m_run->prefix))
+        throw *m_run->refusal;
+}
+
+// One step of a rename; the path not found where the run's folder no longer stands at its
+// path.
+unsigned long WindowsPlatform::move(const QString &from, const QString &to) const
+{
+    const QStringView folder = QStringView(from).left(from.lastIndexOf(QLatin1Char('/')) + 1);
+    if (!runFolderStandsAt(folder))
+        return ERROR_PATH_NOT_FOUND;
+    return moveNoReplace(from, to);
 }
 
 // Windows looks names up without regard to case, so a rename that changes letter case only
@@ -194,7 +231,7 @@ LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
 // systems (Wine on a Linux disk, some network shares) report success and change nothing, or
 // refuse. Such a rename is checked and, where it did not happen, done in two steps. Any other
 // rename is one MoveFileExW, which without MOVEFILE_REPLACE_EXISTING never replaces an item.
-void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QString &newPath)
+void WindowsPlatform::renameItem(const QString &oldPath, const QString &newPath)
 {
     const std::optional<RenameTarget> wanted = renameToMake(oldPath, newPath);
     if (!wanted)
@@ -208,19 +245,20 @@ void NativeFileSystem::Platform::renameItem(const QString &oldPath, const QStrin
     if (fault)
         throw RuntimeError(errors::BadFileName,
                            cannotRenameText(from, to) + QStringLiteral(": ") + *fault);
+    checkRunFolder(target);
     if (equalIgnoringCase(target.oldName.toString(), target.newName.toString())) {
         renameCaseOnly(target, from, to);
         return;
     }
-    const unsigned long error = moveNoReplace(from, to);
+    const unsigned long error = move(from, to);
     if (error != 0)
         throw cannotRename(error, from, to);
 }
 
-void NativeFileSystem::Platform::renameCaseOnly(const RenameTarget &target, const QString &from,
-                                                const QString &to)
+void WindowsPlatform::renameCaseOnly(const RenameTarget &target, const QString &from,
+                                     const QString &to)
 {
-    const unsigned long error = moveNoReplace(from, to);
+    const unsigned long error = move(from, to);
     // Only an item other than this one under the new name is a clash (a folder that tells
     // case apart can hold both spellings).
     if (error != 0 && !(isTaken(error) && sameItem(from, to)))
@@ -231,42 +269,36 @@ void NativeFileSystem::Platform::renameCaseOnly(const RenameTarget &target, cons
                   from, to);
 }
 
-bool NativeFileSystem::Platform::isOwnExecutable(const QString &bareName) const
+// Names are UTF-16 text as they stand.
+std::optional<TemporaryNameParts<QString>>
+WindowsPlatform::parseLeftover(const RenameTarget &target)
 {
-    if (m_executableName.isEmpty() || !equalIgnoringCase(bareName, m_executableName))
-        return false;
-    return equalIgnoringCase(currentWorkingDirectory(), m_executableFolder);
+    return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
 }
 
-NativeFileSystem::NativeFileSystem() : m_platform(std::make_unique<Platform>()) {}
-
-NativeFileSystem::~NativeFileSystem() = default;
-
-void NativeFileSystem::setWorkingDirectory(const QString &path)
+void WindowsPlatform::restoreLeftover(const RenameTarget &target, const QString &restoredPath,
+                                      const QString &action)
 {
-    changeWorkingDirectory(path);
-}
-
-void NativeFileSystem::renameItem(const QString &oldName, const QString &newName)
-{
-    m_platform->rename(oldName, newName);
-}
-
-bool NativeFileSystem::isOwnExecutable(const QString &bareName)
-{
-    return m_platform->isOwnExecutable(bareName);
+    checkRunFolder(target);
+    const unsigned long error =
+        move(target.folder.toString() + target.oldName.toString(), restoredPath);
+    if (error != 0)
+        throw windows::systemError(error, ErrorSubject::Item, action);
 }
 
 // The working directory against the item at path itself: a junction or link to it is another
 // item, which its own rename would not touch.
-bool NativeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
+bool WindowsPlatform::isWorkingDirectory(const QString &path)
 {
-    if (!sameOwnName(path, workingDirectory))
-        return false;
-    ItemId item;
-    ItemId here;
-    return itemIdOf(path, FILE_FLAG_OPEN_REPARSE_POINT, item) &&
-           itemIdOf(QStringLiteral("."), 0, here) && item == here;
+    const std::optional<ItemIdentity> item = windows::identityAt(path, windows::Links::NotFollowed);
+    return item && item == windows::identityAt(QStringLiteral("."), windows::Links::Followed);
+}
+
+} // namespace
+
+std::unique_ptr<NativePlatform> makeNativePlatform()
+{
+    return std::make_unique<WindowsPlatform>();
 }
 
 } // namespace runtime

@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtime/windows/otherinstance.h"
+#include "runtime/otherinstance.h"
+
+#include "runtime/windows/scopedhandle.h"
 
 #include <QString>
 
@@ -9,23 +11,9 @@
 #include <vector>
 #include <windows.h>
 
-namespace runtime::windows {
+namespace runtime {
 
 namespace {
-
-class ProcessHandle
-{
-public:
-    explicit ProcessHandle(HANDLE handle) : m_handle(handle) {}
-    ~ProcessHandle() { ::CloseHandle(m_handle); }
-    ProcessHandle(const ProcessHandle &) = delete;
-    ProcessHandle &operator=(const ProcessHandle &) = delete;
-
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
 
 // The full path of the program the process runs; nothing where it cannot be read.
 std::optional<QString> imagePath(HANDLE process)
@@ -58,10 +46,10 @@ bool mayBeAnotherInstance(qint64 processId)
         return false;
     if (DWORD(processId) == ::GetCurrentProcessId())
         return false;
-    const HANDLE opened = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId));
-    if (opened == nullptr)
+    const windows::Handle process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(processId)));
+    if (!process.isValid())
         return ::GetLastError() != ERROR_INVALID_PARAMETER;
-    const ProcessHandle process(opened);
     DWORD exitCode = 0;
     if (::GetExitCodeProcess(process.get(), &exitCode) && exitCode != STILL_ACTIVE)
         return false;
@@ -72,4 +60,4 @@ bool mayBeAnotherInstance(qint64 processId)
     return fileNameOf(*other).compare(fileNameOf(*own), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace runtime::windows
+} // namespace runtime

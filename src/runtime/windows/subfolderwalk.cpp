@@ -2,31 +2,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/subfolderwalk.h"
 
+#include "runtime/dotname.h"
 #include "runtime/paths.h"
 #include "runtime/windows/errormap.h"
+#include "runtime/windows/itemhandle.h"
+#include "runtime/windows/scopedhandle.h"
 
 #include <windows.h>
 
 namespace runtime {
 
 namespace {
-
-class FindHandle
-{
-public:
-    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
-    ~FindHandle() { ::FindClose(m_handle); }
-    FindHandle(const FindHandle &) = delete;
-    FindHandle &operator=(const FindHandle &) = delete;
-
-private:
-    HANDLE m_handle;
-};
-
-bool isDotName(const wchar_t *name)
-{
-    return name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0));
-}
 
 // Links, junctions and the folders that another volume is mounted on are all reparse points:
 // none is gone into.
@@ -36,35 +22,47 @@ bool isFolderToWalk(const WIN32_FIND_DATAW &data)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
            (attributes &
             (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0 &&
-           !isDotName(data.cFileName);
+           !isDotName(QStringView(static_cast<const wchar_t *>(data.cFileName)));
 }
 
 } // namespace
 
-std::vector<QString> subfoldersToWalk(const QString &folder)
+std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIdentity &expected)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+    // Held while it is read, so that it cannot be moved away from its path and another put
+    // there between the look at it and the search.
+    const windows::Handle held = windows::openFolderToHold(folder, windows::Links::NotFollowed);
+    const std::optional<windows::HandleFacts> facts = windows::factsOf(held);
+    if (!facts)
+        throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
+    if (facts->isLink || facts->identity != expected)
+        throw replacedFolderError(folder);
     WIN32_FIND_DATAW data;
-    const HANDLE handle =
+    const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
-                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
-    if (handle == INVALID_HANDLE_VALUE) {
+                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!search.isValid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
             return {};
         throw windows::systemError(error, ErrorSubject::Folder, action);
     }
-    const FindHandle guard(handle);
-
-    std::vector<QString> names;
+    std::vector<WalkedFolder> folders;
     do {
-        if (isFolderToWalk(data))
-            names.push_back(QString::fromWCharArray(data.cFileName));
-    } while (::FindNextFileW(handle, &data));
+        if (!isFolderToWalk(data))
+            continue;
+        // The search gives no file index: the folder is looked at itself, never through a
+        // link put there since, and one that cannot be is not gone into.
+        const QString name = QString::fromWCharArray(data.cFileName);
+        if (const std::optional<ItemIdentity> identity =
+                windows::identityAt(joinPath(folder, name), windows::Links::NotFollowed))
+            folders.push_back({name, *identity});
+    } while (::FindNextFileW(search.get(), &data));
     const DWORD error = ::GetLastError();
     if (error != ERROR_NO_MORE_FILES)
         throw windows::systemError(error, ErrorSubject::Folder, action);
-    return names;
+    return folders;
 }
 
 } // namespace runtime

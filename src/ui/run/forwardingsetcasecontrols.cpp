@@ -34,6 +34,11 @@ QString ForwardingSetCaseControls::folderListPath()
     return m_controls.folderListPath();
 }
 
+runtime::ListedFolder ForwardingSetCaseControls::listedFolder()
+{
+    return m_controls.listedFolder();
+}
+
 qint16 ForwardingSetCaseControls::folderListCount()
 {
     return m_controls.folderListCount();

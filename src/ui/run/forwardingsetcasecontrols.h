@@ -20,6 +20,7 @@ public:
     bool lowerCaseSelected() override;
     bool upperCaseSelected() override;
     QString folderListPath() override;
+    runtime::ListedFolder listedFolder() override;
     qint16 folderListCount() override;
     QString folderListEntry(qint16 index) override;
     void refreshFolderList() override;

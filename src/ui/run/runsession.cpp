@@ -144,6 +144,11 @@ QString RunSession::folderListPath()
     return m_window.folderList.path();
 }
 
+runtime::ListedFolder RunSession::listedFolder()
+{
+    return m_window.folderList.listedFolder();
+}
+
 qint16 RunSession::folderListCount()
 {
     return m_window.folderList.subfolderCount();

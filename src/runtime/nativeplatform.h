@@ -1,0 +1,56 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "runtime/itemidentity.h"
+#include "runtime/leftovername.h"
+#include "runtime/renametarget.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace runtime {
+
+// The operating system's side of NativeFileSystem: how the folder of a run is held, how one
+// item is renamed in it, and how a temporary name is read and undone. NativeFileSystem writes
+// the sequence around these once for every platform; each platform folder implements them.
+//
+// A run acts in one folder: the one the list opened. beginRun opens it once and checks that
+// it is that item still; the working directory a run sets and every rename of the run in it
+// are made relative to what was opened, never to a path that someone may have turned into
+// another folder since. Where the folder is no longer the item the list showed, or cannot be
+// opened, each operation of the run in it fails, and none renames anything.
+class NativePlatform
+{
+public:
+    virtual ~NativePlatform() = default;
+
+    // Forgets what was learnt of folders in an earlier run and opens the run's folder. Never
+    // throws: what went wrong is thrown by the operations that need the folder.
+    virtual void beginRun(const ListedFolder &folder) = 0;
+    // Lets go of the run's folder and of what was learnt in the run.
+    virtual void endRun() = 0;
+    virtual void setWorkingDirectory(const QString &path) = 0;
+    // One item's rename as FileSystem::renameItem describes it, temporary names aside.
+    virtual void renameItem(const QString &oldPath, const QString &newPath) = 0;
+    // The parts of the target's old name where it is a temporary name of ours; else nothing.
+    virtual std::optional<TemporaryNameParts<QString>>
+    parseLeftover(const RenameTarget &target) = 0;
+    // Moves the item from the target's old name to restoredPath in the same folder, never
+    // replacing another item; throws RuntimeError whose description is action and the reason.
+    virtual void restoreLeftover(const RenameTarget &target, const QString &restoredPath,
+                                 const QString &action) = 0;
+    // Whether the item at path itself (a link is an item of its own) is the working directory.
+    virtual bool isWorkingDirectory(const QString &path) = 0;
+    // Whether two spellings of a folder's path that differ in case name one folder.
+    virtual bool pathsIgnoreCase() const = 0;
+};
+
+std::unique_ptr<NativePlatform> makeNativePlatform();
+
+// The full path of the running executable with '/' separators; empty where it cannot be told.
+QString ownExecutablePath();
+
+} // namespace runtime
