@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+namespace runtime {
+
+// Replaces the file at path, creating it if absent, by one holding exactly `contents`: a new
+// file is written beside it, every write checked, flushed and put on the disk, and only then
+// renamed over the old one, so that on any fault (a full disk, a size limit, a kill) the old
+// file stays whole and no partial new one is left. Gives the reason when it fails, else an
+// empty text. The folder must exist.
+QString replaceWholeFile(const QString &path, QByteArrayView contents);
+
+} // namespace runtime
