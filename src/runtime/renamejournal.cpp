@@ -62,6 +62,14 @@ void RenameJournal::recordRename(const QString &oldName, const QString &newName,
     append(journal::RenameRecord{journalBytes(oldName), journalBytes(newName), item});
 }
 
+void RenameJournal::finishRun()
+{
+    m_file.reset();
+    m_loaded = false;
+    m_runStarted = false;
+    m_openTwoSteps.clear();
+}
+
 void RenameJournal::forgetLastRun()
 {
     loadOpenTwoSteps();
@@ -218,6 +226,7 @@ void RenameJournal::openForAppend()
 
 void RenameJournal::append(const journal::Record &record)
 {
+    loadOpenTwoSteps();
     if (!m_file) {
         if (m_wholeLength < 0)
             replaceJournal({});

@@ -74,6 +74,11 @@ public:
     void startRun(const QString &folderPath, const ItemIdentity &folder);
     // A rename of the started run, completed: bare names in the run's folder.
     void recordRename(const QString &oldName, const QString &newName, const ItemIdentity &item);
+    // The run has ended: the journal is closed until the next record or run, and re-read then,
+    // since another copy of the program may have started a journal of its own meanwhile.
+    // Windows cannot replace a file that is open, so a run that leaves the journal open keeps
+    // every other copy from starting one.
+    void finishRun();
     // Drops the last run (after its undo): its renames are gone, open two-step records stay.
     void forgetLastRun();
 

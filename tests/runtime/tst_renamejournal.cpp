@@ -197,23 +197,25 @@ void TestRenameJournal::damagedJournalGivesNothing_data()
                                      << "its first line is not \"Namesmith rename journal 1\"";
     QTest::newRow("no version line")
         << QByteArray("Namesmith rename journal 1\n") << QByteArray() << "its first line is not";
+    // Names are stored as the platform's bytes, so rows point at the parts every platform
+    // spells alike: a record's kind and the first letter of a name after it, and identities.
     QTest::newRow("a byte changed in a name")
-        << QByteArray("A.TXT") << QByteArray("A.TXU") << "line 3 is not a record or fails";
+        << QByteArray("renamed A") << QByteArray("renamed B") << "line 3 is not a record or fails";
     QTest::newRow("a byte changed in an identity")
         << QByteArray(" 7 10 ") << QByteArray(" 7 11 ") << "line 3 is not a record or fails";
     QTest::newRow("a record of an unknown kind")
-        << QByteArray("run /f") << QByteArray("xun /f") << "line 2 is not a record or fails";
+        << QByteArray("run ") << QByteArray("xun ") << "line 2 is not a record or fails";
     QTest::newRow("the run's line lost")
-        << QByteArray("run /f") << QByteArray("<drop line>") << "line 2 records a rename of no run";
-    QTest::newRow("a second run") << QByteArray("run /f") << QByteArray("<repeat line>")
+        << QByteArray("run ") << QByteArray("<drop line>") << "line 2 records a rename of no run";
+    QTest::newRow("a second run") << QByteArray("run ") << QByteArray("<repeat line>")
                                   << "line 3 starts a second run";
-    QTest::newRow("garbage line") << QByteArray("renamed A.TXT")
-                                  << QByteArray("\x01\x02garbage\nrenamed A.TXT")
+    QTest::newRow("garbage line") << QByteArray("renamed A")
+                                  << QByteArray("\x01\x02garbage\nrenamed A")
                                   << "line 3 is not a record or fails its check";
-    QTest::newRow("empty line") << QByteArray("renamed A.TXT") << QByteArray("\nrenamed A.TXT")
+    QTest::newRow("empty line") << QByteArray("renamed A") << QByteArray("\nrenamed A")
                                 << "line 3 is not a record";
     QTest::newRow("binary garbage after the version line")
-        << QByteArray("run /f") << QByteArray("\xff\xfe\x00\x01\n run /f") << "line 2 is not";
+        << QByteArray("run ") << QByteArray("\xff\xfe\x00\x01\n run ", 10) << "line 2 is not";
 }
 
 // Damaged anywhere before its last line, the journal is no run at all: an undo must not act
@@ -308,6 +310,7 @@ void TestRenameJournal::openTwoStepIsCarriedIntoLaterRuns()
     // Restored at last: ended, and gone from the runs after.
     runAfter.end(QStringLiteral("/card"), QStringLiteral("tmp-cut"));
     QVERIFY(!runAfter.recordedOldName(QStringLiteral("/card"), QStringLiteral("tmp-cut")));
+    runAfter.finishRun();
     RenameJournal last(m_state->path());
     last.startRun(QStringLiteral("/card"), {1, 1});
     QVERIFY(!last.recordedOldName(QStringLiteral("/card"), QStringLiteral("tmp-cut")));
