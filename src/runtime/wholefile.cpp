@@ -13,11 +13,19 @@ QString replaceWholeFile(const QString &path, QByteArrayView contents)
     QSaveFile file(path);
     // Writing in place when the folder refuses a new file would leave a cut file on a fault.
     file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that each write meets its error itself: Qt 6.4's commit() ignores a failed
+    // flush of its buffer and would put a cut file in place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    // Unbuffered is not open to QSaveFile, so the buffer is flushed and checked by hand: Qt
-    // 6.4's commit() ignores a failed flush and would put a cut file in place.
-    if (file.write(contents.data(), contents.size()) != contents.size() || !file.flush()) {
+    // A write cut short tells no reason; the write of the rest then fails with it.
+    qsizetype written = 0;
+    while (written < contents.size()) {
+        const qint64 result = file.write(contents.data() + written, contents.size() - written);
+        if (result <= 0)
+            break;
+        written += qsizetype(result);
+    }
+    if (written != contents.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;
