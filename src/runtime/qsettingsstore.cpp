@@ -128,7 +128,7 @@ void put(ini::Sections &sections, const QString &key, const QVariant &value)
 
 // Qt names a temporary file after the file it stands in for, a dot and six random letters.
 // Only those mixing the cases in no word's way are taken for one: removing a copy the user
-// made ("Namesmith.conf.backup", ".Backup") would lose it, while a leftover passed over costs
+// made ("Namesmith.conf.backup", ".Before") would lose it, while a leftover passed over costs
 // a few bytes.
 bool isTemporaryFileName(const QString &name, const QString &fileName)
 {

@@ -206,7 +206,10 @@ void RenameJournal::replaceJournal(const std::vector<journal::Record> &records)
     QByteArray bytes = journal::versionLine();
     for (const journal::Record &record : records)
         bytes.append(journal::encodeRecord(record));
-    if (const QString reason = replaceWholeFile(filePath(), bytes); !reason.isEmpty())
+    // The names of the user's files are the user's business.
+    if (const QString reason =
+            replaceWholeFile(filePath(), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        !reason.isEmpty())
         throw journalError(QStringLiteral("write"), filePath(), reason);
     m_wholeLength = bytes.size();
     openForAppend();

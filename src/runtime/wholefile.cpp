@@ -8,7 +8,8 @@
 
 namespace runtime {
 
-QString replaceWholeFile(const QString &path, QByteArrayView contents)
+QString replaceWholeFile(const QString &path, QByteArrayView contents,
+                         std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     // Writing in place when the folder refuses a new file would leave a cut file on a fault.
@@ -17,6 +18,11 @@ QString replaceWholeFile(const QString &path, QByteArrayView contents)
     // flush of its buffer and would put a cut file in place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
+    if (permissions && !file.setPermissions(*permissions)) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
     // A write cut short tells no reason; the write of the rest then fails with it.
     qsizetype written = 0;
     while (written < contents.size()) {

@@ -303,7 +303,7 @@ void TestQSettingsStore::leftoversOfAKilledSaveAreCleared()
     plant(QStringLiteral("Namesmith.conf.QxTbWn"), "[Options]\nFi", true);
     plant(QStringLiteral("Namesmith.conf.KdLoPr"), "[Options]\n", false);
     plant(QStringLiteral("Namesmith.conf.backup"), "mine", true);
-    plant(QStringLiteral("Namesmith.conf.Backup"), "mine", true);
+    plant(QStringLiteral("Namesmith.conf.Before"), "mine", true);
     plant(QStringLiteral("Other.conf.AbCdEf"), "another application's", true);
     QLockFile held(QDir(folder).filePath(QStringLiteral("Other.conf.lock")));
     QVERIFY(held.tryLock(0));
@@ -316,7 +316,7 @@ void TestQSettingsStore::leftoversOfAKilledSaveAreCleared()
 
     QStringList left = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
     left.sort();
-    QCOMPARE(left, QStringList({"Namesmith.conf", "Namesmith.conf.Backup", "Namesmith.conf.KdLoPr",
+    QCOMPARE(left, QStringList({"Namesmith.conf", "Namesmith.conf.Before", "Namesmith.conf.KdLoPr",
                                 "Namesmith.conf.backup", "Other.conf", "Other.conf.lock"}));
     QCOMPARE(contentsOf(settingsFile()), platformfacts::textLines("[Options]\nFiles=2\n"));
 }

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -67,6 +68,7 @@ private slots:
     void oddNamesComeBackWhole();
     void namesAreStoredAsTheirBytes();
     void noJournalIsNoRun();
+    void journalIsTheUsersAlone();
     void damagedJournalGivesNothing_data();
     void damagedJournalGivesNothing();
     void tornLastLineKeepsTheEarlierRecords();
@@ -171,6 +173,16 @@ void TestRenameJournal::namesAreStoredAsTheirBytes()
     const QByteArray bytes = readFile(journalFile());
     QVERIFY2(bytes.startsWith("Namesmith rename journal 1\nrun /f 1 2 "), bytes.constData());
     QVERIFY2(bytes.contains("\nrenamed %FF%0A %C3%A4%20%25 3 4 "), bytes.constData());
+}
+
+void TestRenameJournal::journalIsTheUsersAlone()
+{
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows has no permission bits; the folder under the user's profile is private.");
+    sampleJournal();
+    QCOMPARE(QFileInfo(journalFile()).permissions() &
+                 ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void TestRenameJournal::noJournalIsNoRun()
@@ -337,7 +349,8 @@ void TestRenameJournal::endedTwoStepIsNotCarried()
 void TestRenameJournal::damagedJournalIsSetAsideByANewRun()
 {
     QByteArray bytes = sampleJournal();
-    bytes.replace("A.TXT", "A.TXU");
+    QVERIFY(bytes.contains("renamed A"));
+    bytes.replace("renamed A", "renamed B");
     QVERIFY(writeFile(journalFile(), bytes));
 
     QTest::ignoreMessage(QtWarningMsg,
