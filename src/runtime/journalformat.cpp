@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <optional>
 
@@ -41,29 +42,35 @@ std::uint32_t crc32(QByteArrayView bytes)
     return c ^ 0xFFFFFFFFU;
 }
 
+// Written through a pointer into room made beforehand: a run appends one line per rename, and
+// a byte at a time through QByteArray::append would cost more than the write of the line.
 void appendField(QByteArray &line, QByteArrayView bytes)
 {
-    line.append(' ');
-    if (bytes.isEmpty()) {
-        line.append('%');
-        return;
-    }
+    const qsizetype start = line.size();
+    line.resize(start + 1 + 3 * std::max<qsizetype>(bytes.size(), 1));
+    char *out = line.data() + start;
+    *out++ = ' ';
+    if (bytes.isEmpty())
+        *out++ = '%';
     for (const char byte : bytes) {
         const auto value = static_cast<unsigned char>(byte);
         if (value > ' ' && value < 0x7F && value != '%') {
-            line.append(byte);
+            *out++ = byte;
         } else {
-            line.append('%');
-            line.append(Hex[value >> 4]);
-            line.append(Hex[value & 0x0FU]);
+            *out++ = '%';
+            *out++ = Hex[value >> 4];
+            *out++ = Hex[value & 0x0FU];
         }
     }
+    line.truncate(out - line.constData());
 }
 
 void appendNumber(QByteArray &line, quint64 number)
 {
-    line.append(' ');
-    line.append(QByteArray::number(number));
+    char digits[24];
+    digits[0] = ' ';
+    const auto end = std::to_chars(digits + 1, digits + sizeof digits, number).ptr;
+    line.append(digits, end - digits);
 }
 
 void appendIdentity(QByteArray &line, const ItemIdentity &identity)
@@ -72,27 +79,38 @@ void appendIdentity(QByteArray &line, const ItemIdentity &identity)
     appendNumber(line, identity.index);
 }
 
+void appendCheck(QByteArray &line, std::uint32_t check)
+{
+    static constexpr char LowerHex[] = "0123456789abcdef";
+    char digits[9];
+    digits[0] = ' ';
+    for (int i = 8; i >= 1; --i, check >>= 4)
+        digits[i] = LowerHex[check & 0x0FU];
+    line.append(digits, sizeof digits);
+}
+
 QByteArray fieldsOf(const Record &record)
 {
     QByteArray line;
+    line.reserve(160);
     if (const auto *run = std::get_if<RunRecord>(&record)) {
-        line = "run";
+        line.append("run");
         appendField(line, run->folderPath);
         appendIdentity(line, run->folder);
     } else if (const auto *rename = std::get_if<RenameRecord>(&record)) {
-        line = "renamed";
+        line.append("renamed");
         appendField(line, rename->oldName);
         appendField(line, rename->newName);
         appendIdentity(line, rename->item);
     } else if (const auto *begun = std::get_if<BegunRecord>(&record)) {
-        line = "begun";
+        line.append("begun");
         appendField(line, begun->folderPath);
         appendField(line, begun->temporaryName);
         appendField(line, begun->oldName);
         appendField(line, begun->newName);
     } else {
         const auto &ended = std::get<EndedRecord>(record);
-        line = "ended";
+        line.append("ended");
         appendField(line, ended.folderPath);
         appendField(line, ended.temporaryName);
     }
@@ -229,9 +247,7 @@ QByteArray versionLine()
 QByteArray encodeRecord(const Record &record)
 {
     QByteArray line = fieldsOf(record);
-    const std::uint32_t check = crc32(line);
-    line.append(' ');
-    line.append(QByteArray::number(check, 16).rightJustified(8, '0'));
+    appendCheck(line, crc32(line));
     line.append('\n');
     return line;
 }
