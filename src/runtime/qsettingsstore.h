@@ -2,11 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/runtimeerror.h"
 #include "runtime/settingsstore.h"
 
 #include <QHash>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -19,12 +21,14 @@ namespace runtime {
 // itself, and a write outside a batch writes it at once; only a batch's writes are held until
 // its commit.
 //
-// A write, or a batch's commit, goes to disk before it returns and replaces the file as a whole
-// (QSettings writes a new file and renames it over the old one), so a crash leaves the old file
-// or the new one, never a part of either. A batch's writes to one application go into one such
-// replacement; a batch over several applications is all or nothing per application's file.
-// Qt 6.4 does not notice a write that fails for want of room (its QSaveFile commits anyway), so
-// a full disk can put a file cut short in place, with no error.
+// A write, or a batch's commit, goes to disk before it returns and replaces the file as a whole:
+// the new file is written beside the old one, every write checked, flushed and synced, and only
+// then renamed over it, so a crash, a full disk or a size limit leaves the old file or the new
+// one, never a part of either, and a write that did not land is reported. The INI files are
+// written here in QSettings' own form, which QSettings reads; the Windows registry is written by
+// QSettings. A batch's writes to one application go into one such replacement; a batch over
+// several applications is all or nothing per application's file. A save also clears what a
+// killed save left beside the file (a stale lock, an old temporary file).
 class QSettingsStore : public SettingsStore
 {
 public:
@@ -56,12 +60,20 @@ private:
         QString text;
     };
 
+    // The INI file of the application, or nothing where the store is the registry.
+    std::optional<QString> iniFile(const QString &application) const;
     std::unique_ptr<QSettings> open(const QString &application) const;
     QString readText(const QString &application, const QString &section, const QString &key,
                      const QString &defaultText);
     void warnIfUnreadable(const QSettings &settings);
     void store(const std::vector<Write> &writes) const;
     void storeInFile(const QString &application, const std::vector<Write> &writes) const;
+    void storeInIniFile(const QString &filePath, const QString &application,
+                        const std::vector<Write> &writes, const QStringList &entries) const;
+    void storeInNativeStore(const QString &application, const std::vector<Write> &writes,
+                            const QStringList &entries) const;
+    static RuntimeError saveError(const QStringList &entries, const QString &store,
+                                  const QString &reason);
     QString describeWriteFailure(const QSettings &settings) const;
 
     std::optional<QString> m_folder;

@@ -9,13 +9,19 @@
 #include "support/platformfacts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QPoint>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSize>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVariantMap>
 
 #include <functional>
 #include <optional>
@@ -58,6 +64,10 @@ private slots:
     void textsComeBackExactly_data();
     void textsComeBackExactly();
     void layoutOfTheFile();
+    void fileIsInQSettingsOwnForm_data();
+    void fileIsInQSettingsOwnForm();
+    void leftoversOfAKilledSaveAreCleared();
+    void saveOfTheSameSizeIsReadAtOnce();
     void nativeStoreIsTheUsersOwnFile();
     void writeFailureIsReported_data();
     void writeFailureIsReported();
@@ -195,6 +205,142 @@ void TestQSettingsStore::layoutOfTheFile()
     QCOMPARE(QDir(m_folder->filePath(QStringLiteral("Namesmith")))
                  .entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList({QStringLiteral("Namesmith.conf"), QStringLiteral("Other.conf")}));
+}
+
+void TestQSettingsStore::fileIsInQSettingsOwnForm_data()
+{
+    QTest::addColumn<QVariantMap>("entries"); // full key to value, as the file holds them
+
+    const auto texts = [](std::initializer_list<std::pair<const char *, QString>> pairs) {
+        QVariantMap map;
+        for (const auto &[key, text] : pairs)
+            map.insert(QString::fromUtf8(key), text);
+        return map;
+    };
+    QTest::newRow("the five options") << texts({{"Options/Files", "1"},
+                                                {"Options/Folders", "0"},
+                                                {"Options/Results", "2"},
+                                                {"Options/Lower", "True"},
+                                                {"Options/Upper", "False"}});
+    QTest::newRow("texts that need escapes or quotes")
+        << texts({{"Options/Folders", " 1 "},
+                  {"Options/Lower", "1, 2"},
+                  {"Options/Results", "a=b;c\"d\\e"},
+                  {"Options/Upper", "one\ntwo\r\t\x01\x7f 3"},
+                  {"Options/X", QStringLiteral("\u00e4\u4e2d\U0001F600")},
+                  {"Options/Y", QString(QChar(u'\0')) + QStringLiteral("1a")},
+                  {"Options/Z", ""}});
+    QTest::newRow("texts that look like typed values") << texts({{"Options/Folders", "@Invalid()"},
+                                                                 {"Options/Lower", "@ByteArray(x)"},
+                                                                 {"Options/Upper", "@@"}});
+    QTest::newRow("keys with odd letters, no section, a section named general")
+        << texts({{"Loose", "1"},
+                  {"general/Key", "2"},
+                  {"Options/Upper", "True"},
+                  {QStringLiteral("Options/K\u00e9y %+#\u4e2d").toUtf8().constData(), "3"},
+                  {"Options/Sub/Key", "4"},
+                  {"Other Section/Key", "5"}});
+    QVariantMap typed = texts({{"Options/Upper", "True"}});
+    typed.insert(QStringLiteral("Options/Bytes"), QByteArray("\x00\xff(x)", 6));
+    typed.insert(QStringLiteral("Options/List"), QStringList{"a", "@b", " c", "d,e"});
+    typed.insert(QStringLiteral("Options/EmptyList"), QStringList());
+    typed.insert(QStringLiteral("Options/Number"), 42);
+    typed.insert(QStringLiteral("Options/Rect"), QRect(1, -2, 3, 4));
+    typed.insert(QStringLiteral("Options/Size"), QSize(5, 6));
+    typed.insert(QStringLiteral("Options/Point"), QPoint(-7, 8));
+    typed.insert(QStringLiteral("Options/When"),
+                 QDateTime(QDate(2026, 12, 19), QTime(1, 2, 3), Qt::UTC));
+    typed.insert(QStringLiteral("Options/Nothing"), QVariant());
+    QTest::newRow("entries of other types that a hand or another program wrote") << typed;
+}
+
+// The settings file is written here, not by QSettings, but must stay what QSettings writes and
+// reads: other entries of the file kept, each as QSettings itself spells it.
+void TestQSettingsStore::fileIsInQSettingsOwnForm()
+{
+    QFETCH(QVariantMap, entries);
+    const QString byQSettings = m_folder->filePath(QStringLiteral("by-qsettings.conf"));
+    {
+        QSettings settings(byQSettings, QSettings::IniFormat);
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+    QVariantMap others = entries;
+    others.remove(QStringLiteral("Options/Upper"));
+    {
+        QSettings settings(settingsFile(), QSettings::IniFormat);
+        for (auto it = others.cbegin(); it != others.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+    }
+
+    QSettingsStore(m_folder->path())
+        .writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                      QStringLiteral("Upper"),
+                      entries.value(QStringLiteral("Options/Upper")).toString());
+
+    QCOMPARE(contentsOf(settingsFile()), contentsOf(byQSettings));
+}
+
+// A save killed part-way leaves its lock file (QSettings took one) or its temporary file (where
+// the file system has no unnamed ones) beside the settings file; the next save clears them,
+// but not a lock still held, a temporary file so young that another copy may be saving through
+// it, or a file of the user's that only resembles one.
+void TestQSettingsStore::leftoversOfAKilledSaveAreCleared()
+{
+    const QString folder = m_folder->filePath(QStringLiteral("Namesmith"));
+    QVERIFY(QDir().mkpath(folder));
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const auto plant = [&](const QString &name, const QByteArray &contents, bool old) {
+        const QString path = QDir(folder).filePath(name);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(contents), contents.size());
+        QVERIFY(file.flush());
+        if (old)
+            QVERIFY(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    };
+    plant(QStringLiteral("Namesmith.conf.lock"), "", true);
+    plant(QStringLiteral("Namesmith.conf.QxTbWn"), "[Options]\nFi", true);
+    plant(QStringLiteral("Namesmith.conf.KdLoPr"), "[Options]\n", false);
+    plant(QStringLiteral("Namesmith.conf.backup"), "mine", true);
+    plant(QStringLiteral("Namesmith.conf.Before"), "mine", true);
+    plant(QStringLiteral("Other.conf.AbCdEf"), "another application's", true);
+    QLockFile held(QDir(folder).filePath(QStringLiteral("Other.conf.lock")));
+    QVERIFY(held.tryLock(0));
+
+    QSettingsStore store(m_folder->path());
+    store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                       QStringLiteral("Files"), QStringLiteral("2"));
+    store.writeSetting(QStringLiteral("Other"), QStringLiteral("Options"), QStringLiteral("Files"),
+                       QStringLiteral("0"));
+
+    QStringList left = QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    left.sort();
+    QCOMPARE(left, QStringList({"Namesmith.conf", "Namesmith.conf.Before", "Namesmith.conf.KdLoPr",
+                                "Namesmith.conf.backup", "Other.conf", "Other.conf.lock"}));
+    QCOMPARE(contentsOf(settingsFile()), platformfacts::textLines("[Options]\nFiles=2\n"));
+}
+
+// QSettings in this process keeps what it read of the file while its size and time stay; saves
+// of the same size in quick succession must each be read, and kept by the next save.
+void TestQSettingsStore::saveOfTheSameSizeIsReadAtOnce()
+{
+    QSettingsStore store(m_folder->path());
+    for (int i = 0; i < 20; ++i) {
+        const QString text = QString::number(i % 2);
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Files"), text);
+        QCOMPARE(store.readSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                                   QStringLiteral("Files"), qint16(5)),
+                 text);
+        store.writeSetting(QStringLiteral("Namesmith"), QStringLiteral("Options"),
+                           QStringLiteral("Lower"),
+                           i % 2 ? QStringLiteral("True") : QStringLiteral("Fals"));
+        QCOMPARE(contentsOf(settingsFile()),
+                 platformfacts::textLines(QStringLiteral("[Options]\nFiles=%1\nLower=%2\n")
+                                              .arg(text, i % 2 ? "True" : "Fals")
+                                              .toLatin1()));
+    }
 }
 
 // main() points XDG_CONFIG_HOME at a temporary folder before Qt first looks it up.

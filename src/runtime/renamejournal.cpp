@@ -1,0 +1,251 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/renamejournal.h"
+
+#include "runtime/journalnames.h"
+#include "runtime/paths.h"
+#include "runtime/runtimeerror.h"
+#include "runtime/statefolder.h"
+#include "runtime/wholefile.h"
+
+#include <QDebug>
+#include <QDir>
+
+#include <utility>
+
+namespace runtime {
+
+namespace {
+
+QString fileNameIn(const QString &folder)
+{
+    return QDir(folder).filePath(QStringLiteral("rename-journal"));
+}
+
+RuntimeError journalError(const QString &action, const QString &path, const QString &reason)
+{
+    return RuntimeError(errors::PathFileAccessError,
+                        QStringLiteral("Cannot %1 the rename journal %2: %3.")
+                            .arg(action, quotedName(path), reason));
+}
+
+} // namespace
+
+RenameJournal::RenameJournal() : RenameJournal(stateFolder()) {}
+
+RenameJournal::RenameJournal(QString folder) : m_folder(std::move(folder)) {}
+
+RenameJournal::~RenameJournal() = default;
+
+QString RenameJournal::filePath() const
+{
+    return fileNameIn(m_folder);
+}
+
+void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &folder)
+{
+    loadOpenTwoSteps();
+    std::vector<journal::Record> records{journal::RunRecord{journalBytes(folderPath), folder}};
+    const std::vector<journal::Record> carried = openTwoStepRecords();
+    records.insert(records.end(), carried.begin(), carried.end());
+    replaceJournal(records);
+    m_runStarted = true;
+}
+
+void RenameJournal::recordRename(const QString &oldName, const QString &newName,
+                                 const ItemIdentity &item)
+{
+    if (!m_runStarted) {
+        throw RuntimeError(errors::InvalidProcedureCall,
+                           QStringLiteral("A rename was recorded before its run was started."));
+    }
+    append(journal::RenameRecord{journalBytes(oldName), journalBytes(newName), item});
+}
+
+void RenameJournal::finishRun()
+{
+    m_file.reset();
+    m_loaded = false;
+    m_runStarted = false;
+    m_openTwoSteps.clear();
+}
+
+void RenameJournal::forgetLastRun()
+{
+    loadOpenTwoSteps();
+    m_runStarted = false;
+    if (!m_openTwoSteps.empty()) {
+        replaceJournal(openTwoStepRecords());
+        return;
+    }
+    m_file.reset();
+    QFile file(filePath());
+    if (file.exists() && !file.remove())
+        throw journalError(QStringLiteral("remove"), filePath(), file.errorString());
+}
+
+std::optional<JournalRun> RenameJournal::lastRun() const
+{
+    const std::optional<QByteArray> bytes = readBytes();
+    if (!bytes)
+        return std::nullopt;
+    const journal::Contents contents = journal::parseJournal(*bytes, filePath());
+    std::optional<JournalRun> run;
+    for (const journal::Record &record : contents.records) {
+        if (const auto *header = std::get_if<journal::RunRecord>(&record)) {
+            run = JournalRun{journalText(header->folderPath), header->folder, {}};
+        } else if (const auto *rename = std::get_if<journal::RenameRecord>(&record)) {
+            // The format puts every rename after its run's record.
+            run->renames.push_back(
+                {journalText(rename->oldName), journalText(rename->newName), rename->item});
+        }
+    }
+    return run;
+}
+
+void RenameJournal::begin(const QString &folderPath, const QString &temporaryName,
+                          const QString &oldName, const QString &newName)
+{
+    loadOpenTwoSteps();
+    append(journal::BegunRecord{journalBytes(folderPath), journalBytes(temporaryName),
+                                journalBytes(oldName), journalBytes(newName)});
+    m_openTwoSteps[{folderPath, temporaryName}] = {oldName, newName};
+}
+
+void RenameJournal::end(const QString &folderPath, const QString &temporaryName)
+{
+    loadOpenTwoSteps();
+    const auto open = m_openTwoSteps.find({folderPath, temporaryName});
+    if (open == m_openTwoSteps.end())
+        return;
+    append(journal::EndedRecord{journalBytes(folderPath), journalBytes(temporaryName)});
+    m_openTwoSteps.erase(open);
+}
+
+std::optional<QString> RenameJournal::recordedOldName(const QString &folderPath,
+                                                      const QString &temporaryName)
+{
+    loadOpenTwoSteps();
+    const auto open = m_openTwoSteps.find({folderPath, temporaryName});
+    if (open == m_openTwoSteps.end())
+        return std::nullopt;
+    return open->second.first;
+}
+
+// Once per object: what is on disk then, plus what this object appends, is the whole journal.
+void RenameJournal::loadOpenTwoSteps()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    m_wholeLength = -1;
+    const std::optional<QByteArray> bytes = readBytes();
+    if (!bytes)
+        return;
+    const journal::Contents contents = journal::scanJournal(*bytes, filePath());
+    if (!contents.fault.isEmpty()) {
+        setDamagedJournalAside(contents.fault);
+        return;
+    }
+    m_wholeLength = contents.wholeLength;
+    for (const journal::Record &record : contents.records) {
+        if (const auto *begun = std::get_if<journal::BegunRecord>(&record)) {
+            m_openTwoSteps[{journalText(begun->folderPath), journalText(begun->temporaryName)}] = {
+                journalText(begun->oldName), journalText(begun->newName)};
+        } else if (const auto *ended = std::get_if<journal::EndedRecord>(&record)) {
+            m_openTwoSteps.erase(
+                {journalText(ended->folderPath), journalText(ended->temporaryName)});
+        }
+    }
+}
+
+std::optional<QByteArray> RenameJournal::readBytes() const
+{
+    QFile file(filePath());
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly))
+        throw journalError(QStringLiteral("read"), filePath(), file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw journalError(QStringLiteral("read"), filePath(), file.errorString());
+    return bytes;
+}
+
+// A new run must not be stopped by an old journal that nothing can act on any more; the file
+// is kept for whoever wants to look into it.
+void RenameJournal::setDamagedJournalAside(const QString &fault)
+{
+    const QString aside = filePath() + QStringLiteral(".damaged");
+    QFile::remove(aside);
+    if (!QFile::rename(filePath(), aside))
+        throw journalError(QStringLiteral("set aside"), filePath(), fault);
+    qWarning().noquote() << QStringLiteral("%1 It is kept as %2; a new journal starts.")
+                                .arg(fault, quotedName(aside));
+}
+
+std::vector<journal::Record> RenameJournal::openTwoStepRecords() const
+{
+    std::vector<journal::Record> records;
+    for (const auto &[key, names] : m_openTwoSteps) {
+        records.push_back(journal::BegunRecord{journalBytes(key.first), journalBytes(key.second),
+                                               journalBytes(names.first),
+                                               journalBytes(names.second)});
+    }
+    return records;
+}
+
+// Whole, so that a kill while it is written leaves the old journal and never half of the new.
+void RenameJournal::replaceJournal(const std::vector<journal::Record> &records)
+{
+    m_file.reset();
+    if (!QDir().mkpath(m_folder))
+        throw journalError(
+            QStringLiteral("make"), filePath(),
+            QStringLiteral("the folder %1 cannot be made").arg(quotedName(m_folder)));
+    QByteArray bytes = journal::versionLine();
+    for (const journal::Record &record : records)
+        bytes.append(journal::encodeRecord(record));
+    // The names of the user's files are the user's business.
+    if (const QString reason =
+            replaceWholeFile(filePath(), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        !reason.isEmpty())
+        throw journalError(QStringLiteral("write"), filePath(), reason);
+    m_wholeLength = bytes.size();
+    openForAppend();
+}
+
+// Appends go after the last whole line: a line torn by a killed writer is cut off first, so it
+// cannot join the next record into one damaged line.
+void RenameJournal::openForAppend()
+{
+    auto file = std::make_unique<QFile>(filePath());
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw journalError(QStringLiteral("open"), filePath(), file->errorString());
+    if (file->size() != m_wholeLength && !file->resize(m_wholeLength))
+        throw journalError(QStringLiteral("repair"), filePath(), file->errorString());
+    m_file = std::move(file);
+}
+
+void RenameJournal::append(const journal::Record &record)
+{
+    loadOpenTwoSteps();
+    if (!m_file) {
+        if (m_wholeLength < 0)
+            replaceJournal({});
+        else
+            openForAppend();
+    }
+    const QByteArray line = journal::encodeRecord(record);
+    // Unbuffered: one write() of the whole line, in the system's hands when it returns.
+    if (m_file->write(line) != line.size()) {
+        const QString reason = m_file->errorString();
+        // Cut the part that went out, or have the next append do it.
+        if (!m_file->resize(m_wholeLength))
+            m_file.reset();
+        throw journalError(QStringLiteral("write to"), filePath(), reason);
+    }
+    m_wholeLength += line.size();
+}
+
+} // namespace runtime

@@ -1,0 +1,119 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "runtime/itemidentity.h"
+#include "runtime/journalformat.h"
+#include "runtime/twosteprecord.h"
+
+#include <QFile>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace runtime {
+
+// One completed rename of the last run, as an undo needs it.
+struct JournalRename
+{
+    QString oldName;
+    QString newName;
+    ItemIdentity item;
+};
+
+// The last run as its journal holds it: the folder and each rename it completed, in order.
+struct JournalRun
+{
+    QString folderPath;
+    ItemIdentity folder;
+    std::vector<JournalRename> renames;
+};
+
+// The journal of the last run, in one file of the state folder ("rename-journal"): the run's
+// folder, then each rename as soon as it completed, and each two-step rename under way, with
+// the whole old name that its temporary name may have had to cut.
+//
+// Each record is one append of its whole line to the open file, no sync: once the call
+// returns, the record is in the system's hands and survives the process being killed (not a
+// power cut, which only costs what an undo could have put back). A run killed at any point
+// leaves every record whose call returned, and at most one torn line after them, which the
+// reader leaves out.
+//
+// A two-step rename begun and never ended (a killed run) must outlive the journal of its run,
+// since the run that finds its leftover has started a journal of its own by then. So a new
+// journal starts with the open two-step records of the old one carried over, and the last-run
+// journal stays the one file the user has to know of. Records are keyed by the folder's path and
+// the temporary name; a later end() of the same pair closes a carried record.
+//
+// Two copies of the program at once share the one journal: the later start replaces it, so the
+// records the earlier copy still appends go to a file no longer there. Each save is its own
+// and nothing on disk is cut; only the earlier run can no longer be undone.
+//
+// Every failure to read or write throws RuntimeError (75) naming the journal and the reason.
+class RenameJournal : public TwoStepRecord
+{
+public:
+    // The journal in the user's state folder (stateFolder()).
+    RenameJournal();
+    // The journal in `folder`, made when first written; gives tests a journal of their own.
+    explicit RenameJournal(QString folder);
+    ~RenameJournal() override;
+    RenameJournal(const RenameJournal &) = delete;
+    RenameJournal &operator=(const RenameJournal &) = delete;
+
+    QString filePath() const;
+
+    // Replaces the last run's journal by a new one for a run in this folder (path as the
+    // renames spell it, and its identity), carrying over the open two-step records. A damaged
+    // old journal cannot be carried: it is kept beside as "rename-journal.damaged", with a
+    // warning, and the new one starts without it.
+    void startRun(const QString &folderPath, const ItemIdentity &folder);
+    // A rename of the started run, completed: bare names in the run's folder.
+    void recordRename(const QString &oldName, const QString &newName, const ItemIdentity &item);
+    // The run has ended: the journal is closed until the next record or run, and re-read then,
+    // since another copy of the program may have started a journal of its own meanwhile.
+    // Windows cannot replace a file that is open, so a run that leaves the journal open keeps
+    // every other copy from starting one.
+    void finishRun();
+    // Drops the last run (after its undo): its renames are gone, open two-step records stay.
+    void forgetLastRun();
+
+    // The last run's journal as it stands on disk, or nothing when no run has been recorded
+    // (or its journal forgotten). Throws RuntimeError, and so gives nothing to act on, when
+    // the journal is damaged.
+    std::optional<JournalRun> lastRun() const;
+
+    void begin(const QString &folderPath, const QString &temporaryName, const QString &oldName,
+               const QString &newName) override;
+    void end(const QString &folderPath, const QString &temporaryName) override;
+    std::optional<QString> recordedOldName(const QString &folderPath,
+                                           const QString &temporaryName) override;
+
+private:
+    using TwoStepKey = std::pair<QString, QString>;
+
+    void loadOpenTwoSteps();
+    std::optional<QByteArray> readBytes() const;
+    void setDamagedJournalAside(const QString &fault);
+    void replaceJournal(const std::vector<journal::Record> &records);
+    void openForAppend();
+    void append(const journal::Record &record);
+    std::vector<journal::Record> openTwoStepRecords() const;
+
+    QString m_folder;
+    // Open for appends once something was written; records go after m_wholeLength bytes,
+    // which is -1 while there is no journal on disk.
+    std::unique_ptr<QFile> m_file;
+    qsizetype m_wholeLength = -1;
+    bool m_loaded = false;
+    bool m_runStarted = false;
+    // The two-step renames under way, from the journal and since: key to the whole old name
+    // and the new one.
+    std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;
+};
+
+} // namespace runtime

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QFileDevice>
+#include <QString>
+
+#include <optional>
+
+namespace runtime {
+
+// Replaces the file at path, creating it if absent, by one holding exactly `contents`: a new
+// file is written beside it, every write checked, flushed and put on the disk, and only then
+// renamed over the old one, so that on any fault (a full disk, a size limit, a kill) the old
+// file stays whole and no partial new one is left. Gives the reason when it fails, else an
+// empty text. The folder must exist. The new file has the old one's permissions, or the given
+// ones.
+QString replaceWholeFile(const QString &path, QByteArrayView contents,
+                         std::optional<QFileDevice::Permissions> permissions = std::nullopt);
+
+} // namespace runtime
