@@ -188,9 +188,9 @@ std::vector<journal::Record> RenameJournal::openTwoStepRecords() const
 {
     std::vector<journal::Record> records;
     for (const auto &[key, names] : m_openTwoSteps) {
-        records.push_back(journal::BegunRecord{journalBytes(key.first), journalBytes(key.second),
-                                               journalBytes(names.first),
-                                               journalBytes(names.second)});
+        records.emplace_back(journal::BegunRecord{journalBytes(key.first), journalBytes(key.second),
+                                                  journalBytes(names.first),
+                                                  journalBytes(names.second)});
     }
     return records;
 }

@@ -197,11 +197,11 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
             encodeName(listed.path), posix::FolderUse::Lookup,
             listed.throughLink ? posix::LastPart::Followed : posix::LastPart::NotFollowed);
         struct stat status;
-        if (!opened.isValid() && !listed.throughLink && (errno == ELOOP || errno == ENOTDIR))
-            run.refusal = Refusal{};
-        else if (!opened.isValid() || ::fstat(opened.get(), &status) != 0)
+        const bool notAFolderNow =
+            !opened.isValid() && !listed.throughLink && (errno == ELOOP || errno == ENOTDIR);
+        if (!notAFolderNow && (!opened.isValid() || ::fstat(opened.get(), &status) != 0))
             run.refusal = Refusal{errno, false};
-        else if (posix::identityOf(status) != listed.identity)
+        else if (notAFolderNow || posix::identityOf(status) != listed.identity)
             run.refusal = Refusal{};
         else
             run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened));
