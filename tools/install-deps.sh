@@ -22,6 +22,8 @@ test=(
     unicode-data
     # The exFAT cases: an image on a loop device, mounted through FUSE.
     exfatprogs exfat-fuse fuse3 util-linux
+    # The same volume seen through a second FUSE layer.
+    bindfs
     # The package test: build, validate, lint, inspect, and compile the Windows resources.
     desktop-file-utils appstream lintian dpkg-dev file llvm clang
 )

@@ -58,7 +58,7 @@ bool isMountPoint(const QString &path)
 
 } // namespace
 
-ExfatMount::ExfatMount()
+ExfatMount::ExfatMount(Layer layer) : m_layer(layer)
 {
     if (!setUp())
         tearDown();
@@ -92,6 +92,10 @@ bool ExfatMount::setUp()
             return false;
         }
     }
+    if (m_layer == Layer::Bindfs && findTool(QStringLiteral("bindfs")).isEmpty()) {
+        m_reason = QStringLiteral("bindfs is missing (package bindfs)");
+        return false;
+    }
     if (!m_dir.isValid()) {
         m_reason = QStringLiteral("no temporary folder for the image");
         return false;
@@ -117,17 +121,25 @@ bool ExfatMount::setUp()
         m_reason = QStringLiteral("mkfs.exfat failed: ") + formatted.output;
         return false;
     }
-    m_mountPoint = m_dir.filePath(QStringLiteral("mnt"));
-    if (!QDir().mkpath(m_mountPoint)) {
+    m_exfatPoint = m_dir.filePath(QStringLiteral("mnt"));
+    m_mountPoint = m_layer == Layer::Bindfs ? m_dir.filePath(QStringLiteral("bind")) : m_exfatPoint;
+    if (!QDir().mkpath(m_exfatPoint) || !QDir().mkpath(m_mountPoint)) {
         m_reason = QStringLiteral("cannot make the mount point");
         return false;
     }
     startWatcher();
     const CommandResult mounted =
-        runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, m_mountPoint});
-    if (!mounted.ok || !isMountPoint(m_mountPoint)) {
+        runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, m_exfatPoint});
+    if (!mounted.ok || !isMountPoint(m_exfatPoint)) {
         m_reason = QStringLiteral("mount.exfat-fuse failed: ") + mounted.output;
         return false;
+    }
+    if (m_layer == Layer::Bindfs) {
+        const CommandResult bound = runTool(QStringLiteral("bindfs"), {m_exfatPoint, m_mountPoint});
+        if (!bound.ok || !isMountPoint(m_mountPoint)) {
+            m_reason = QStringLiteral("bindfs failed: ") + bound.output;
+            return false;
+        }
     }
     m_mounted = true;
     return true;
@@ -138,13 +150,14 @@ bool ExfatMount::setUp()
 // do not reach it. A normal tear-down stops it first.
 void ExfatMount::startWatcher()
 {
-    const QString script =
-        QStringLiteral("read -r _; umount \"$1\" 2>/dev/null || umount -l \"$1\" 2>/dev/null; "
-                       "losetup -d \"$2\" 2>/dev/null; mountpoint -q \"$1\" || rm -rf -- \"$3\"");
+    const QString script = QStringLiteral(
+        "read -r _; [ \"$4\" = \"$1\" ] || umount \"$4\" 2>/dev/null || umount -l \"$4\" "
+        "2>/dev/null; umount \"$1\" 2>/dev/null || umount -l \"$1\" 2>/dev/null; "
+        "losetup -d \"$2\" 2>/dev/null; mountpoint -q \"$1\" || rm -rf -- \"$3\"");
     m_watcher.setProgram(findTool(QStringLiteral("setsid")));
     m_watcher.setArguments({QStringLiteral("sh"), QStringLiteral("-c"), script,
-                            QStringLiteral("exfat-watcher"), m_mountPoint, m_loopDevice,
-                            m_dir.path()});
+                            QStringLiteral("exfat-watcher"), m_exfatPoint, m_loopDevice,
+                            m_dir.path(), m_mountPoint});
     m_watcher.setStandardOutputFile(QProcess::nullDevice());
     m_watcher.setStandardErrorFile(QProcess::nullDevice());
     m_watcher.start();
@@ -159,14 +172,17 @@ void ExfatMount::tearDown()
         m_watcher.kill();
         m_watcher.waitForFinished(CommandTimeoutMs);
     }
-    if (!m_mountPoint.isEmpty() && isMountPoint(m_mountPoint)) {
-        for (int attempt = 0; attempt < 10 && isMountPoint(m_mountPoint); ++attempt) {
-            runTool(QStringLiteral("umount"), {m_mountPoint});
-            if (isMountPoint(m_mountPoint))
+    // The upper layer first: it holds the volume below it busy.
+    for (const QString &point : {m_mountPoint, m_exfatPoint}) {
+        if (point.isEmpty() || !isMountPoint(point))
+            continue;
+        for (int attempt = 0; attempt < 10 && isMountPoint(point); ++attempt) {
+            runTool(QStringLiteral("umount"), {point});
+            if (isMountPoint(point))
                 QThread::msleep(200);
         }
-        if (isMountPoint(m_mountPoint))
-            runTool(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint});
+        if (isMountPoint(point))
+            runTool(QStringLiteral("umount"), {QStringLiteral("-l"), point});
     }
     m_mounted = false;
     if (!m_loopDevice.isEmpty()) {

@@ -13,10 +13,19 @@
 // the constructor set up, whatever happened in between; and should the test process die
 // without running destructors (an uncaught exception, a sanitizer's abort), a watcher process
 // does the same once the test's end of its input pipe closes.
+//
+// With Layer::Bindfs the volume is seen through bindfs (package bindfs), a second FUSE layer as
+// users put one over a card to change owners or rights: mountPoint() is then bindfs's.
 class ExfatMount
 {
 public:
-    ExfatMount();
+    enum class Layer
+    {
+        None,
+        Bindfs,
+    };
+
+    explicit ExfatMount(Layer layer = Layer::None);
     ~ExfatMount();
     ExfatMount(const ExfatMount &) = delete;
     ExfatMount &operator=(const ExfatMount &) = delete;
@@ -32,7 +41,9 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_watcher;
+    Layer m_layer;
     QString m_loopDevice;
+    QString m_exfatPoint;
     QString m_mountPoint;
     bool m_mounted = false;
     QString m_reason;

@@ -216,6 +216,7 @@ LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
     steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
         renameItem(oldPath, newPath);
     };
+    steps.isOwnExecutable = [this](const QString &bareName) { return isOwnExecutable(bareName); };
     return steps;
 }
 

@@ -100,11 +100,6 @@ unsigned long moveNoReplace(const QString &from, const QString &to)
     return ::GetLastError();
 }
 
-bool isTaken(unsigned long error)
-{
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-}
-
 // Why a name cannot be renamed safely on Windows, or nothing. Characters that no Windows name
 // may hold (the path separators aside, which a bare name cannot hold anyway) make a rename
 // fail, or on some file systems create something else than was asked. A dot or space at the
@@ -127,7 +122,9 @@ std::optional<QString> windowsNameFault(QStringView name)
 class NativeFileSystem::Platform
 {
 public:
-    Platform() : m_twoStep(moveNoReplace, qint64(::GetCurrentProcessId()))
+    Platform()
+        : m_twoStep(moveNoReplace, sameItem, windows::TwoStepRename::spellingsOnDisk,
+                    qint64(::GetCurrentProcessId()))
     {
         const QString executable = ownExecutablePath();
         const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
@@ -186,6 +183,7 @@ LeftoverSteps NativeFileSystem::Platform::leftoverSteps()
     steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
         renameItem(oldPath, newPath);
     };
+    steps.isOwnExecutable = [this](const QString &bareName) { return isOwnExecutable(bareName); };
     return steps;
 }
 
@@ -223,7 +221,7 @@ void NativeFileSystem::Platform::renameCaseOnly(const RenameTarget &target, cons
     const unsigned long error = moveNoReplace(from, to);
     // Only an item other than this one under the new name is a clash (a folder that tells
     // case apart can hold both spellings).
-    if (error != 0 && !(isTaken(error) && sameItem(from, to)))
+    if (error != 0 && !(windows::isTaken(error) && sameItem(from, to)))
         throw cannotRename(error, from, to);
     if (error == 0 && spellingOnDisk(to) == target.newName)
         return;
