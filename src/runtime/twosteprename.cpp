@@ -72,9 +72,8 @@ QString folderPathOf(const QString &oldText)
 
 } // namespace
 
-TwoStepRename::TwoStepRename(TwoStepSteps &steps, qint64 processId, TwoStepRecord *record,
-                             Wait wait)
-    : m_steps(steps), m_processId(processId), m_record(record), m_wait(std::move(wait))
+TwoStepRename::TwoStepRename(qint64 processId, TwoStepRecord *record, Wait wait)
+    : m_processId(processId), m_record(record), m_wait(std::move(wait))
 {
     if (!m_wait)
         m_wait = [](int milliseconds) {
@@ -108,7 +107,7 @@ QString TwoStepRename::temporaryName(qint64 processId, int slot, const QString &
 
 bool TwoStepRename::beginRecord(const QString &folderPath, const QString &temporaryName,
                                 const QString &oldName, const QString &newName, bool cut,
-                                const QString &action)
+                                const QString &action) const
 {
     if (m_record == nullptr)
         return false;
@@ -128,13 +127,12 @@ bool TwoStepRename::beginRecord(const QString &folderPath, const QString &tempor
     }
 }
 
-TwoStepRename::FirstStep TwoStepRename::moveToTemporaryName(const QString &oldName,
-                                                            const QString &action,
-                                                            const QString &folderPath,
-                                                            const QString &newName,
-                                                            TemporaryNameRoom &room)
+TwoStepRename::FirstStep
+TwoStepRename::moveToTemporaryName(TwoStepSteps &steps, const QString &oldName,
+                                   const QString &action, const QString &folderPath,
+                                   const QString &newName, TemporaryNameRoom &room) const
 {
-    const auto lengthOf = [this](QStringView name) { return m_steps.lengthOf(name); };
+    const auto lengthOf = [&steps](QStringView name) { return steps.lengthOf(name); };
     const qsizetype head = headSize(m_processId);
     int error = 0;
     StepAnswer answer = StepAnswer::Taken;
@@ -151,8 +149,8 @@ TwoStepRename::FirstStep TwoStepRename::moveToTemporaryName(const QString &oldNa
             answer = StepAnswer::TooLong;
         } else {
             recorded = beginRecord(folderPath, name, oldName, newName, cut, action);
-            error = m_steps.move(oldName, name);
-            answer = error == 0 ? StepAnswer::Done : m_steps.answerOf(error);
+            error = steps.move(oldName, name);
+            answer = error == 0 ? StepAnswer::Done : steps.answerOf(error);
             if (answer != StepAnswer::Done && recorded)
                 m_record->end(folderPath, name);
         }
@@ -192,34 +190,36 @@ TwoStepRename::FirstStep TwoStepRename::moveToTemporaryName(const QString &oldNa
 
 // Another program may hold the old name for a moment (it made it after the first step): the
 // put-back waits for it a little, then gives up.
-int TwoStepRename::putBack(const QString &temporaryName, const QString &oldName)
+int TwoStepRename::putBack(TwoStepSteps &steps, const QString &temporaryName,
+                           const QString &oldName) const
 {
-    int error = m_steps.move(temporaryName, oldName);
+    int error = steps.move(temporaryName, oldName);
     int waitedMs = 0;
-    for (int waits = 0; error != 0 && m_steps.answerOf(error) == StepAnswer::Taken; ++waits) {
+    for (int waits = 0; error != 0 && steps.answerOf(error) == StepAnswer::Taken; ++waits) {
         const int milliseconds = nextWait(waits, waitedMs);
         if (milliseconds <= 0)
             break;
         m_wait(milliseconds);
         waitedMs += milliseconds;
-        error = m_steps.move(temporaryName, oldName);
+        error = steps.move(temporaryName, oldName);
     }
     return error;
 }
 
-void TwoStepRename::run(const QString &oldName, const QString &newName, const QString &oldText,
-                        const QString &newText, TemporaryNameRoom &room)
+void TwoStepRename::run(TwoStepSteps &steps, const QString &oldName, const QString &newName,
+                        const QString &oldText, const QString &newText,
+                        TemporaryNameRoom &room) const
 {
     const QString action = cannotRenameText(oldText, newText);
     // Only an item other than this one under the new name is a clash, and then nothing moves.
-    if (m_steps.isTakenByAnother(oldName, newName)) {
+    if (steps.isTakenByAnother(oldName, newName)) {
         throw RuntimeError(errors::FileAlreadyExists,
                            action + QStringLiteral(": another item already bears that name"));
     }
     const QString folderPath = m_record != nullptr ? folderPathOf(oldText) : QString();
-    const FirstStep first = moveToTemporaryName(oldName, action, folderPath, newName, room);
+    const FirstStep first = moveToTemporaryName(steps, oldName, action, folderPath, newName, room);
 
-    const int error = m_steps.move(first.temporaryName, newName);
+    const int error = steps.move(first.temporaryName, newName);
     if (error == 0) {
         if (first.recorded)
             m_record->end(folderPath, first.temporaryName);
@@ -227,11 +227,11 @@ void TwoStepRename::run(const QString &oldName, const QString &newName, const QS
     }
     // Another item at the new name is the rename's 58, whatever the code the platform gave.
     const RuntimeError failure =
-        m_steps.answerOf(error) == StepAnswer::Taken
+        steps.answerOf(error) == StepAnswer::Taken
             ? RuntimeError(errors::FileAlreadyExists,
                            action + QStringLiteral(": another item already bears that name"))
             : systemError(error, ErrorSubject::Item, action);
-    const int putBackError = putBack(first.temporaryName, oldName);
+    const int putBackError = putBack(steps, first.temporaryName, oldName);
     if (putBackError == 0) {
         if (first.recorded)
             m_record->end(folderPath, first.temporaryName);
@@ -239,7 +239,7 @@ void TwoStepRename::run(const QString &oldName, const QString &newName, const QS
     }
     // The record stays: it holds the whole old name for the restore of a later run.
     const QString folderPart = oldText.left(oldText.lastIndexOf(QLatin1Char('/')) + 1);
-    const QString reason = m_steps.answerOf(putBackError) == StepAnswer::Taken
+    const QString reason = steps.answerOf(putBackError) == StepAnswer::Taken
                                ? QStringLiteral("another item has taken it")
                                : qt_error_string(putBackError).trimmed();
     throw notPutBackError(failure, reason, folderPart + oldName, folderPart + first.temporaryName);

@@ -77,15 +77,15 @@ public:
     // How long the put-back waits, in milliseconds; a seam for the tests.
     using Wait = std::function<void(int milliseconds)>;
 
-    TwoStepRename(TwoStepSteps &steps, qint64 processId, TwoStepRecord *record = nullptr,
-                  Wait wait = {});
+    explicit TwoStepRename(qint64 processId, TwoStepRecord *record = nullptr, Wait wait = {});
 
-    // oldName and newName are bare, in the folder that the steps resolve names in. oldText and
+    // Renames through steps. oldName and newName are bare, in the folder that the steps
+    // resolve names in. oldText and
     // newText are the rename as its caller spelt it (bare names or full paths): the error
     // describes that, and the record gets the folder of oldText, or the working directory
     // where it is bare. Throws RuntimeError.
-    void run(const QString &oldName, const QString &newName, const QString &oldText,
-             const QString &newText, TemporaryNameRoom &room);
+    void run(TwoStepSteps &steps, const QString &oldName, const QString &newName,
+             const QString &oldText, const QString &newText, TemporaryNameRoom &room) const;
 
     // How many slots a rename tries while temporary names are taken; a folder holding this
     // many of our names means something else is wrong.
@@ -109,15 +109,14 @@ private:
         bool recorded = false;
     };
 
-    FirstStep moveToTemporaryName(const QString &oldName, const QString &action,
-                                  const QString &folderPath, const QString &newName,
-                                  TemporaryNameRoom &room);
+    FirstStep moveToTemporaryName(TwoStepSteps &steps, const QString &oldName,
+                                  const QString &action, const QString &folderPath,
+                                  const QString &newName, TemporaryNameRoom &room) const;
     bool beginRecord(const QString &folderPath, const QString &temporaryName,
                      const QString &oldName, const QString &newName, bool cut,
-                     const QString &action);
-    int putBack(const QString &temporaryName, const QString &oldName);
+                     const QString &action) const;
+    int putBack(TwoStepSteps &steps, const QString &temporaryName, const QString &oldName) const;
 
-    TwoStepSteps &m_steps;
     qint64 m_processId;
     TwoStepRecord *m_record;
     Wait m_wait;

@@ -275,12 +275,12 @@ void TestTwoStepRename::steps()
     ScriptedSteps script(results);
     script.setTakenByAnother(takenByAnother);
     QList<int> waited;
-    TwoStepRename rename(script, ProcessId, nullptr,
-                         [&waited](int milliseconds) { waited.append(milliseconds); });
+    const TwoStepRename rename(ProcessId, nullptr,
+                               [&waited](int milliseconds) { waited.append(milliseconds); });
     TemporaryNameRoom room = roomOf(255);
     const std::optional<RuntimeError> failure = errorOf([&] {
-        rename.run(QStringLiteral("ReadMe"), QStringLiteral("README"), QStringLiteral("dir/ReadMe"),
-                   QStringLiteral("dir/README"), room);
+        rename.run(script, QStringLiteral("ReadMe"), QStringLiteral("README"),
+                   QStringLiteral("dir/ReadMe"), QStringLiteral("dir/README"), room);
     });
     if (!expectedSteps.isEmpty() || results.size() < TwoStepRename::Slots)
         QCOMPARE(script.calls(), expectedSteps);
@@ -299,10 +299,12 @@ void TestTwoStepRename::steps()
 void TestTwoStepRename::temporaryNameStaysOfOneLength()
 {
     ScriptedSteps script({});
-    TwoStepRename rename(script, ProcessId);
+    const TwoStepRename rename(ProcessId);
     TemporaryNameRoom room = roomOf(255);
-    for (int i = 0; i < 150; ++i)
-        rename.run(QStringLiteral("ReadMe"), QStringLiteral("README"), QString(), QString(), room);
+    for (int i = 0; i < 150; ++i) {
+        rename.run(script, QStringLiteral("ReadMe"), QStringLiteral("README"), QString(), QString(),
+                   room);
+    }
     const QStringList tries = script.triesFrom(QStringLiteral("ReadMe"));
     QCOMPARE(tries.size(), qsizetype(150));
     QCOMPARE(tries.first(), QStringLiteral("namesmith-renaming-4242-00-ReadMe"));
@@ -405,14 +407,14 @@ void TestTwoStepRename::temporaryNameLength()
     QFETCH(QStringList, secondTries);
 
     ScriptedSteps script(results, true);
-    TwoStepRename rename(script, ProcessId);
+    const TwoStepRename rename(ProcessId);
     TemporaryNameRoom room = roomOf(255);
     QVERIFY_THROWS_NO_EXCEPTION(
-        rename.run(firstName, QStringLiteral("First"), QString(), QString(), room));
+        rename.run(script, firstName, QStringLiteral("First"), QString(), QString(), room));
     QCOMPARE(shapesOf(script.triesFrom(firstName)), firstTries);
     const qsizetype before = script.triesFrom(secondName).size();
     QVERIFY_THROWS_NO_EXCEPTION(
-        rename.run(secondName, QStringLiteral("Second"), QString(), QString(), room));
+        rename.run(script, secondName, QStringLiteral("Second"), QString(), QString(), room));
     QCOMPARE(shapesOf(script.triesFrom(secondName).mid(before)), secondTries);
 }
 
@@ -465,10 +467,10 @@ void TestTwoStepRename::record()
     ScriptedSteps script(results);
     MemoryRecord record;
     record.setFailBegin(failBegin);
-    TwoStepRename rename(script, ProcessId, &record, [](int) {});
+    const TwoStepRename rename(ProcessId, &record, [](int) {});
     TemporaryNameRoom room = roomOf(255);
     const std::optional<RuntimeError> failure = errorOf([&] {
-        rename.run(oldName, QStringLiteral("README"), "dir/" + oldName,
+        rename.run(script, oldName, QStringLiteral("README"), "dir/" + oldName,
                    QStringLiteral("dir/README"), room);
     });
     QCOMPARE(record.log(), log);

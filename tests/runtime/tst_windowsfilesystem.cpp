@@ -27,7 +27,6 @@
 #include <windows.h>
 
 using namespace runtime;
-using runtime::windows::TwoStepRename;
 
 namespace {
 
@@ -114,13 +113,13 @@ void TestWindowsFileSystem::failedSecondStepPutsTheItemBackOnDisk()
 {
     QVERIFY(writeFile(m_folder + "/ReadMe", "contents"));
     int call = 0;
-    TwoStepRename rename(
+    windows::TwoStepRename rename(
         [&](const QString &from, const QString &to) {
             return ++call == 2 ? static_cast<unsigned long>(ERROR_DISK_FULL)
                                : moveNoReplace(from, to);
         },
-        [](const QString &, const QString &) { return false; }, TwoStepRename::spellingsOnDisk,
-        ProcessId);
+        [](const QString &, const QString &) { return false; },
+        windows::TwoStepRename::spellingsOnDisk, ProcessId);
     const std::optional<RuntimeError> failure = errorOf([&] {
         rename.run(m_folder + '/', "ReadMe", "README", QStringLiteral("ReadMe"),
                    QStringLiteral("README"));
@@ -163,7 +162,7 @@ void TestWindowsFileSystem::anotherSpellingOfTheNewNameIsAClash()
     QFETCH(int, error);
 
     int called = 0;
-    TwoStepRename rename(
+    windows::TwoStepRename rename(
         [&called](const QString &, const QString &) {
             ++called;
             return 0ul;
@@ -206,11 +205,15 @@ void TestWindowsFileSystem::bothSpellingsOnDisk()
     before.sort();
     QCOMPARE(before, (QStringList{"IMG_0001.JPG", "img_0001.JPG"}));
 
+    // Each one lowered meets the other, whichever Windows finds by the new name.
     NativeFileSystem files;
-    const std::optional<RuntimeError> failure =
-        errorOf([&] { files.renameItem(m_folder + "/IMG_0001.JPG", m_folder + "/img_0001.jpg"); });
-    QVERIFY(failure);
-    QCOMPARE(failure->number(), errors::FileAlreadyExists);
+    for (const QString &name : {QStringLiteral("IMG_0001.JPG"), QStringLiteral("img_0001.JPG")}) {
+        const std::optional<RuntimeError> failure =
+            errorOf([&] { files.renameItem(m_folder + '/' + name, m_folder + "/img_0001.jpg"); });
+        QVERIFY2(failure, qPrintable(name));
+        QCOMPARE(failure->number(), errors::FileAlreadyExists);
+    }
+    QCOMPARE(readFile(m_folder + "/IMG_0001.JPG"), QByteArray("first"));
     QStringList after = namesIn(m_folder);
     after.sort();
     QCOMPARE(after, before);

@@ -57,7 +57,7 @@ private:
 
 TwoStepRename::TwoStepRename(Step step, qint64 processId, TwoStepRecord *record,
                              runtime::TwoStepRename::Wait wait)
-    : m_step(std::move(step)), m_processId(processId), m_record(record), m_wait(std::move(wait))
+    : m_step(std::move(step)), m_sequence(processId, record, std::move(wait))
 {
 }
 
@@ -74,8 +74,7 @@ void TwoStepRename::run(const QByteArray &folder, const QByteArray &oldName,
                         TemporaryNameRoom &room)
 {
     Steps steps(m_step, folder);
-    runtime::TwoStepRename rename(steps, m_processId, m_record, m_wait);
-    rename.run(decodeName(oldName), decodeName(newName), oldText, newText, room);
+    m_sequence.run(steps, decodeName(oldName), decodeName(newName), oldText, newText, room);
 }
 
 } // namespace runtime::posix

@@ -40,26 +40,19 @@ public:
     void run(const QByteArray &folder, const QByteArray &oldName, const QByteArray &newName,
              const QString &oldText, const QString &newText, TemporaryNameRoom &room);
 
-    // How every temporary name starts, and the marks after its slot.
-    static constexpr const auto &TemporaryPrefix = TemporaryNamePrefix;
-    static constexpr char WholeMark = TemporaryNameWholeMark;
-    static constexpr char CutMark = TemporaryNameCutMark;
-    // The most bytes a temporary name adds to the old name.
+    // The most bytes a temporary name adds to the old name (its head is ASCII).
     static constexpr qsizetype LongestHead = runtime::TwoStepRename::LongestHead;
 
-    // What a temporary name tells of the rename that made it.
-    using Leftover = TemporaryNameParts<QByteArray>;
-    // The parts of a name that a run of ours can have made, or nothing for any other name; an
+    // What a temporary name tells of the rename that made it, and whether a name is one: an
     // old name that starts with a dot is hidden, never renamed by a run, so it is no leftover.
+    using Leftover = TemporaryNameParts<QByteArray>;
     static std::optional<Leftover> parseTemporaryName(const QByteArray &name);
 
 private:
     class Steps;
 
     Step m_step;
-    qint64 m_processId;
-    TwoStepRecord *m_record;
-    runtime::TwoStepRename::Wait m_wait;
+    runtime::TwoStepRename m_sequence;
 };
 
 } // namespace runtime::posix

@@ -55,7 +55,7 @@ private:
 TwoStepRename::TwoStepRename(Step step, SameItem sameItem, Spellings spellings, qint64 processId,
                              TwoStepRecord *record, runtime::TwoStepRename::Wait wait)
     : m_step(std::move(step)), m_sameItem(std::move(sameItem)), m_spellings(std::move(spellings)),
-      m_processId(processId), m_record(record), m_wait(std::move(wait))
+      m_sequence(processId, record, std::move(wait))
 {
 }
 
@@ -74,20 +74,14 @@ QStringList TwoStepRename::spellingsOnDisk(const QString &folder, const QString 
     return spellings;
 }
 
-std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const QString &name)
-{
-    return runtime::parseTemporaryName(name);
-}
-
 void TwoStepRename::run(const QString &folder, const QString &oldName, const QString &newName,
                         const QString &oldText, const QString &newText)
 {
     Steps steps(*this, folder);
-    runtime::TwoStepRename rename(steps, m_processId, m_record, m_wait);
     TemporaryNameRoom room;
     room.firstLimit = NameLimit;
     room.reportedLimit = NameLimit;
-    rename.run(oldName, newName, oldText, newText, room);
+    m_sequence.run(steps, oldName, newName, oldText, newText, room);
 }
 
 } // namespace runtime::windows

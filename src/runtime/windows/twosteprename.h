@@ -45,17 +45,16 @@ public:
     void run(const QString &folder, const QString &oldName, const QString &newName,
              const QString &oldText, const QString &newText);
 
-    // How every temporary name starts, and the marks after its slot.
-    static constexpr const auto &TemporaryPrefix = TemporaryNamePrefix;
-    static constexpr char16_t WholeMark = TemporaryNameWholeMark;
-    static constexpr char16_t CutMark = TemporaryNameCutMark;
     // The longest name a Windows file system takes, in UTF-16 code units.
     static constexpr qsizetype NameLimit = 255;
 
-    // What a temporary name tells of the rename that made it.
-    using Leftover = TemporaryNameParts<QString>;
-    // The parts of a name that a run of ours can have made, or nothing for any other name.
-    static std::optional<Leftover> parseTemporaryName(const QString &name);
+    // The leftover names are read as every platform reads them (runtime/leftovername.h): a
+    // hidden item is one by its attribute, which its temporary name keeps, and a run never
+    // lists it.
+    static std::optional<TemporaryNameParts<QString>> parseTemporaryName(const QString &name)
+    {
+        return runtime::parseTemporaryName(name);
+    }
 
 private:
     class Steps;
@@ -63,9 +62,7 @@ private:
     Step m_step;
     SameItem m_sameItem;
     Spellings m_spellings;
-    qint64 m_processId;
-    TwoStepRecord *m_record;
-    runtime::TwoStepRename::Wait m_wait;
+    runtime::TwoStepRename m_sequence;
 };
 
 } // namespace runtime::windows
