@@ -5,6 +5,7 @@
 #include "runtime/casemap.h"
 #include "runtime/namecodec.h"
 #include "runtime/paths.h"
+#include "runtime/workingdirectory.h"
 
 #include <QByteArrayView>
 
@@ -118,6 +119,16 @@ std::optional<TemporaryNameParts<QByteArray>> parseTemporaryName(const QByteArra
 std::optional<TemporaryNameParts<QString>> parseTemporaryName(const QString &name)
 {
     return parseName(name);
+}
+
+QString recordFolderPath(QStringView folderPart)
+{
+    if (folderPart.isEmpty())
+        return currentWorkingDirectory();
+    const QStringView folder = folderPart.chopped(1);
+    if (folder.isEmpty() || folder.endsWith(u':'))
+        return folderPart.toString();
+    return folder.toString();
 }
 
 RuntimeError notPutBackError(const RuntimeError &failure, const QString &reason,

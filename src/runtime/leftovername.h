@@ -44,6 +44,11 @@ template <typename Name> struct TemporaryNameParts
 std::optional<TemporaryNameParts<QByteArray>> parseTemporaryName(const QByteArray &name);
 std::optional<TemporaryNameParts<QString>> parseTemporaryName(const QString &name);
 
+// The folder of a rename as a full path, for the record of its whole old names: folderPart is
+// the path's folder part, empty (the working directory) or ending with '/', which only a root
+// keeps ("/", "C:/").
+QString recordFolderPath(QStringView folderPart);
+
 // The failure of a two-step rename's second step, where putting the item back under its old
 // name failed too (for reason): the item is left under temporaryPath, and the error names both
 // names so that the user can find it and give it its name back.

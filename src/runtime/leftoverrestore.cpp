@@ -6,7 +6,6 @@
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/twosteprecord.h"
-#include "runtime/workingdirectory.h"
 
 namespace runtime {
 
@@ -27,16 +26,6 @@ QString convertedLike(const QString &restoredName, const RenameTarget &target, q
     return restoredName;
 }
 
-// The folder a rename's target is in as a full path, as the two-step rename gave it to the
-// record.
-QString folderPathOf(const RenameTarget &target)
-{
-    if (target.folder.isEmpty())
-        return currentWorkingDirectory();
-    return target.folder.size() == 1 ? target.folder.toString()
-                                     : target.folder.chopped(1).toString();
-}
-
 // The whole old name of a temporary name that holds only its start, from the record; nothing
 // where the record has none that starts so.
 std::optional<QString> recordedOldName(const RenameTarget &target, const QString &start,
@@ -45,7 +34,7 @@ std::optional<QString> recordedOldName(const RenameTarget &target, const QString
     if (steps.record == nullptr)
         return std::nullopt;
     std::optional<QString> recorded =
-        steps.record->recordedOldName(folderPathOf(target), target.oldName.toString());
+        steps.record->recordedOldName(recordFolderPath(target.folder), target.oldName.toString());
     // Only a bare name of that folder that goes on from the kept start is taken.
     if (!recorded || !recorded->startsWith(start) || recorded->size() <= start.size() ||
         recorded->contains(QLatin1Char('/')) || recorded->contains(QLatin1Char('\\')) ||
@@ -78,7 +67,7 @@ QString restoreLeftover(const RenameTarget &target, const QString &oldPath,
                   QStringLiteral("Cannot give %1 its old name %2 back")
                       .arg(quotedName(oldPath), quotedName(restoredPath)));
     if (steps.record != nullptr)
-        steps.record->end(folderPathOf(target), target.oldName.toString());
+        steps.record->end(recordFolderPath(target.folder), target.oldName.toString());
     return restoredName;
 }
 

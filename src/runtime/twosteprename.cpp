@@ -5,7 +5,6 @@
 #include "runtime/renametarget.h"
 #include "runtime/systemerror.h"
 #include "runtime/twosteprecord.h"
-#include "runtime/workingdirectory.h"
 
 #include <QThread>
 
@@ -59,15 +58,6 @@ void noteRefused(TemporaryNameRoom &room, qsizetype length, qsizetype units)
 qsizetype cutStart(const TemporaryNameRoom &room)
 {
     return room.cutLimit > 0 ? room.cutLimit : room.reportedLimit;
-}
-
-// The folder the caller's old path names, as a full path: the record is kept outside it.
-QString folderPathOf(const QString &oldText)
-{
-    const qsizetype slash = oldText.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return currentWorkingDirectory();
-    return slash == 0 ? QStringLiteral("/") : oldText.left(slash);
 }
 
 } // namespace
@@ -216,7 +206,10 @@ void TwoStepRename::run(TwoStepSteps &steps, const QString &oldName, const QStri
         throw RuntimeError(errors::FileAlreadyExists,
                            action + QStringLiteral(": another item already bears that name"));
     }
-    const QString folderPath = m_record != nullptr ? folderPathOf(oldText) : QString();
+    const QString folderPath =
+        m_record != nullptr
+            ? recordFolderPath(QStringView(oldText).left(oldText.lastIndexOf(QLatin1Char('/')) + 1))
+            : QString();
     const FirstStep first = moveToTemporaryName(steps, oldName, action, folderPath, newName, room);
 
     const int error = steps.move(first.temporaryName, newName);

@@ -176,6 +176,8 @@ private slots:
     void temporaryNameLength();
     void record_data();
     void record();
+    void recordFolderPath_data();
+    void recordFolderPath();
     void temporaryNameReadBack_data();
     void temporaryNameReadBack();
     void namesThatAreNoLeftovers_data();
@@ -481,6 +483,39 @@ void TestTwoStepRename::record()
                  qPrintable(failure->description()));
         QCOMPARE(script.calls().size(), qsizetype(1));
     }
+}
+
+// The record knows each folder by one full path, however the rename named it, so that the
+// restore, which may name it otherwise, finds the entry.
+void TestTwoStepRename::recordFolderPath_data()
+{
+    QTest::addColumn<QString>("oldText");
+    QTest::addColumn<QString>("folder"); // empty: the working directory
+    QTest::newRow("bare name: the working directory") << "ReadMe" << QString();
+    QTest::newRow("full path") << "/data/photos/ReadMe"
+                               << "/data/photos";
+    QTest::newRow("in the root") << "/ReadMe"
+                                 << "/";
+    QTest::newRow("in a drive's root") << "C:/ReadMe"
+                                       << "C:/";
+}
+
+void TestTwoStepRename::recordFolderPath()
+{
+    QFETCH(QString, oldText);
+    QFETCH(QString, folder);
+    const QString expected = folder.isEmpty() ? currentWorkingDirectory() : folder;
+    ScriptedSteps script({});
+    MemoryRecord record;
+    const TwoStepRename rename(ProcessId, &record);
+    TemporaryNameRoom room = roomOf(255);
+    rename.run(script, QStringLiteral("ReadMe"), QStringLiteral("README"), oldText,
+               oldText.toUpper(), room);
+    QCOMPARE(record.log().size(), qsizetype(2));
+    QVERIFY2(record.log().first().startsWith("begin " + expected + " namesmith-renaming-"),
+             qPrintable(record.log().first()));
+    QCOMPARE(runtime::recordFolderPath(QStringView(oldText).left(oldText.lastIndexOf(u'/') + 1)),
+             expected);
 }
 
 void TestTwoStepRename::temporaryNameReadBack_data()
