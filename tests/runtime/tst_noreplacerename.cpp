@@ -37,6 +37,7 @@ enum class Place
     Temp,
     Exfat,
     Bindfs,
+    Sshfs,
 };
 
 const char *placeName(Place place)
@@ -48,6 +49,8 @@ const char *placeName(Place place)
         return "exfat";
     case Place::Bindfs:
         return "bindfs";
+    case Place::Sshfs:
+        return "sshfs";
     }
     return "";
 }
@@ -138,6 +141,8 @@ private slots:
     void failedSecondStepPutsTheItemBackOnDisk();
     void temporaryNameLengthOnDisk_data();
     void temporaryNameLengthOnDisk();
+    void tooLongAsFileSystemsSayIt_data();
+    void tooLongAsFileSystemsSayIt();
     void hiddenOldNamesAreNoLeftovers_data();
     void hiddenOldNamesAreNoLeftovers();
 
@@ -147,16 +152,19 @@ private:
 
     std::unique_ptr<ExfatMount> m_exfat;
     std::unique_ptr<ExfatMount> m_bindfs;
+    std::unique_ptr<ExfatMount> m_sshfs;
 };
 
 void TestNoReplaceRename::initTestCase()
 {
     m_exfat = std::make_unique<ExfatMount>();
     m_bindfs = std::make_unique<ExfatMount>(ExfatMount::Layer::Bindfs);
+    m_sshfs = std::make_unique<ExfatMount>(ExfatMount::Layer::Sshfs);
 }
 
 void TestNoReplaceRename::cleanupTestCase()
 {
+    m_sshfs.reset();
     m_bindfs.reset();
     m_exfat.reset();
 }
@@ -171,13 +179,22 @@ std::unique_ptr<TempFolder> TestNoReplaceRename::folderIn(Place place) const
     case Place::Bindfs:
         return m_bindfs->isMounted() ? std::make_unique<TempFolder>(m_bindfs->mountPoint())
                                      : nullptr;
+    case Place::Sshfs:
+        return m_sshfs->isMounted() ? std::make_unique<TempFolder>(m_sshfs->mountPoint()) : nullptr;
     }
     return nullptr;
 }
 
 QString TestNoReplaceRename::unavailable(Place place) const
 {
-    return place == Place::Bindfs ? m_bindfs->unavailableReason() : m_exfat->unavailableReason();
+    switch (place) {
+    case Place::Bindfs:
+        return m_bindfs->unavailableReason();
+    case Place::Sshfs:
+        return m_sshfs->unavailableReason();
+    default:
+        return m_exfat->unavailableReason();
+    }
 }
 
 // The way without the no-replace flag and without hard links, as exFAT through FUSE has it,
@@ -191,7 +208,7 @@ void TestNoReplaceRename::renameOntoAClaim_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QByteArrayList>("after");
 
-    for (const Place place : {Place::Temp, Place::Exfat, Place::Bindfs}) {
+    for (const Place place : {Place::Temp, Place::Exfat, Place::Bindfs, Place::Sshfs}) {
         const auto row = [place](const char *name) -> QTestData & {
             return QTest::addRow("%s: %s", placeName(place), name) << place;
         };
@@ -248,7 +265,7 @@ void TestNoReplaceRename::caseOnlyRenames_data()
     QTest::addColumn<QByteArray>("newName");
     QTest::addColumn<QByteArrayList>("after");
 
-    for (const Place place : {Place::Temp, Place::Exfat, Place::Bindfs}) {
+    for (const Place place : {Place::Temp, Place::Exfat, Place::Bindfs, Place::Sshfs}) {
         const auto row = [place](const char *name) -> QTestData & {
             return QTest::addRow("%s: %s", placeName(place), name) << place;
         };
@@ -387,6 +404,9 @@ void TestNoReplaceRename::temporaryNameLengthOnDisk_data()
         << Place::Exfat << "Long" + zhe.repeated(146) + ".txt" << QList<int>{2, 2} << true;
     QTest::newRow("bindfs: 300 bytes kept whole")
         << Place::Bindfs << "Long" + zhe.repeated(146) + ".txt" << QList<int>{2, 2} << true;
+    // sshfs answers a name too long for the volume with EBADMSG.
+    QTest::newRow("sshfs: 250 bytes cut, though sshfs says EBADMSG")
+        << Place::Sshfs << QByteArray(250, 'a') << QList<int>{3, 2} << false;
 }
 
 void TestNoReplaceRename::temporaryNameLengthOnDisk()
@@ -431,6 +451,49 @@ void TestNoReplaceRename::temporaryNameLengthOnDisk()
     QCOMPARE(counted, steps);
     QCOMPARE(folder->listing(),
              (QByteArrayList{"f:" + names[1] + "-new=2", "f:" + names[0] + "-new=1"}));
+}
+
+// The errors that file systems give for a name too long for them: the kernel's ENAMETOOLONG
+// (ext4, exfat-fuse, ntfs-3g, bindfs pass it on), sshfs's EBADMSG. Either makes the first step
+// try a shorter temporary name; another error is the rename's own.
+void TestNoReplaceRename::tooLongAsFileSystemsSayIt_data()
+{
+    QTest::addColumn<int>("refusal"); // the first step's answer to the whole old name
+    QTest::addColumn<int>("tries");
+    QTest::addColumn<int>("error");
+    QTest::newRow("ENAMETOOLONG: a shorter name") << int(ENAMETOOLONG) << 2 << 0;
+    QTest::newRow("sshfs's EBADMSG: a shorter name") << int(EBADMSG) << 2 << 0;
+    QTest::newRow("EIO: the rename's error, nothing else tried")
+        << int(EIO) << 1 << int(errors::DiskNotReady);
+}
+
+void TestNoReplaceRename::tooLongAsFileSystemsSayIt()
+{
+    QFETCH(int, refusal);
+    QFETCH(int, tries);
+    QFETCH(int, error);
+    const QByteArray oldName(240, 'a');
+    QByteArrayList firstSteps;
+    posix::TwoStepRename rename(
+        [&](const QByteArray &from, const QByteArray &to) {
+            if (from != "dir/" + oldName)
+                return 0;
+            firstSteps.append(to);
+            return firstSteps.size() == 1 ? refusal : 0;
+        },
+        ProcessId);
+    TemporaryNameRoom room;
+    room.reportedLimit = NAME_MAX;
+    const std::optional<RuntimeError> failure = errorOf([&] {
+        rename.run("dir/", oldName, QByteArray(240, 'A'), QStringLiteral("old"),
+                   QStringLiteral("new"), room);
+    });
+    QCOMPARE(failure ? failure->number() : 0, error);
+    QCOMPARE(firstSteps.size(), qsizetype(tries));
+    if (tries > 1) {
+        QVERIFY2(firstSteps.last().size() <= NAME_MAX + 4, firstSteps.last().constData());
+        QVERIFY(posix::TwoStepRename::parseTemporaryName(firstSteps.last().mid(4))->mayBeCutShort);
+    }
 }
 
 // A dot-name is hidden, and a run never renames a hidden item: restored, the planted name

@@ -15,7 +15,9 @@
 // does the same once the test's end of its input pipe closes.
 //
 // With Layer::Bindfs the volume is seen through bindfs (package bindfs), a second FUSE layer as
-// users put one over a card to change owners or rights: mountPoint() is then bindfs's.
+// users put one over a card to change owners or rights: mountPoint() is then bindfs's. With
+// Layer::Sshfs it is seen through sshfs (packages sshfs, openssh-server) from an sshd of the
+// test's own, on 127.0.0.1 only, with keys made for it in the test's folder.
 class ExfatMount
 {
 public:
@@ -23,6 +25,7 @@ public:
     {
         None,
         Bindfs,
+        Sshfs,
     };
 
     explicit ExfatMount(Layer layer = Layer::None);
@@ -36,6 +39,9 @@ public:
 
 private:
     bool setUp();
+    bool mountLayer();
+    bool startSshd();
+    void stopSshd();
     void startWatcher();
     void tearDown();
 
@@ -45,6 +51,8 @@ private:
     QString m_loopDevice;
     QString m_exfatPoint;
     QString m_mountPoint;
+    QString m_sshdPidFile;
+    int m_sshPort = 0;
     bool m_mounted = false;
     QString m_reason;
 };
