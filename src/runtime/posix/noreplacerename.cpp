@@ -48,27 +48,21 @@ bool refusesFlag(int error)
 
 // The new name, made ours by a call that fails where anything bears it: an empty file for
 // anything but a folder, an empty folder for a folder, since a rename replaces only its own
-// kind. Its identity, so that the rename can check right before that the name is still ours.
+// kind. mknodat makes the file without opening it, one request to a FUSE file system where an
+// exclusive create takes three. The claim's identity, looked up at once: what is there then is
+// a fresh empty item of ours, or the name is left alone as someone else's.
 int claimName(int folderFd, const char *to, bool folder, struct stat &claim)
 {
-    if (folder) {
-        if (::mkdirat(folderFd, to, 0700) != 0)
-            return errno;
-        if (::fstatat(folderFd, to, &claim, AT_SYMLINK_NOFOLLOW) == 0)
-            return 0;
-        const int error = errno;
-        ::unlinkat(folderFd, to, AT_REMOVEDIR);
-        return error;
-    }
-    const int fd =
-        ::openat(folderFd, to, O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const int made =
+        folder ? ::mkdirat(folderFd, to, 0700) : ::mknodat(folderFd, to, S_IFREG | 0600, 0);
+    if (made != 0)
         return errno;
-    const int error = ::fstat(fd, &claim) == 0 ? 0 : errno;
-    ::close(fd);
-    if (error != 0)
-        ::unlinkat(folderFd, to, 0);
-    return error;
+    if (::fstatat(folderFd, to, &claim, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? EEXIST : errno;
+    const bool fresh =
+        claim.st_uid == ::geteuid() &&
+        (folder ? S_ISDIR(claim.st_mode) : S_ISREG(claim.st_mode) && claim.st_size == 0);
+    return fresh ? 0 : EEXIST;
 }
 
 bool isOurClaim(int folderFd, const char *to, const struct stat &claim)
@@ -82,18 +76,16 @@ bool isOurClaim(int folderFd, const char *to, const struct stat &claim)
 // Where the file system has neither the flag nor hard links (exFAT through FUSE), the new name
 // is claimed first, and the item renamed onto that claim only: another program that makes the
 // name at the same moment either finds it taken or takes it first, and then the claim fails,
-// EEXIST. A name that was no longer our claim right before the rename is left alone: it is
-// someone else's. The claim goes to the file system itself (an exclusive create revalidates
-// what the kernel keeps of the name), so a spelling that the case probe looked up a moment ago
-// and that has lost its item since is free. The claim costs a create and a look-up per rename.
+// EEXIST. The claim goes to the file system itself (an exclusive create revalidates what the
+// kernel keeps of the name), so a spelling that the case probe looked up a moment ago and that
+// has lost its item since is free. What is left: a program that removes our claim and puts an
+// item of its own in its place between the claim's look-up and the rename, microseconds apart.
 int renameOntoClaim(int folderFd, const char *from, const char *to, bool folder)
 {
     struct stat claim;
     const int claimed = claimName(folderFd, to, folder, claim);
     if (claimed != 0)
         return claimed;
-    if (!isOurClaim(folderFd, to, claim))
-        return EEXIST;
     if (::renameat(folderFd, from, folderFd, to) == 0)
         return 0;
     const int error = errno;
