@@ -18,10 +18,12 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -141,6 +143,8 @@ private slots:
     void failedSecondStepPutsTheItemBackOnDisk();
     void temporaryNameLengthOnDisk_data();
     void temporaryNameLengthOnDisk();
+    void killedBetweenTheSteps_data();
+    void killedBetweenTheSteps();
     void tooLongAsFileSystemsSayIt_data();
     void tooLongAsFileSystemsSayIt();
     void hiddenOldNamesAreNoLeftovers_data();
@@ -451,6 +455,79 @@ void TestNoReplaceRename::temporaryNameLengthOnDisk()
     QCOMPARE(counted, steps);
     QCOMPARE(folder->listing(),
              (QByteArrayList{"f:" + names[1] + "-new=2", "f:" + names[0] + "-new=1"}));
+}
+
+// A run killed between the two steps leaves its item under the temporary name; the next run
+// that meets it gives it its whole old name back and converts that. exFAT takes 255 UTF-16
+// units: an old name of up to 228 fits whole beside the head, a longer one is cut, and without
+// a record of it its item keeps the temporary name (75).
+void TestNoReplaceRename::killedBetweenTheSteps_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<bool>("ascii"); // else Cyrillic, two bytes a letter
+    QTest::addColumn<int>("error");
+    for (const int units : {1, 100, 228, 229, 255}) {
+        QTest::addRow("exfat: %d Cyrillic letters", units)
+            << Place::Exfat << units << false
+            << (units <= 228 ? 0 : int(errors::PathFileAccessError));
+    }
+    // 255 bytes, a whole name that fills the limit: once refused as possibly cut.
+    QTest::addRow("exfat: 228 ASCII letters") << Place::Exfat << 228 << true << 0;
+    QTest::addRow("temp: 100 Cyrillic letters") << Place::Temp << 100 << false << 0;
+    QTest::addRow("temp: 228 ASCII letters") << Place::Temp << 228 << true << 0;
+}
+
+void TestNoReplaceRename::killedBetweenTheSteps()
+{
+    QFETCH(Place, place);
+    QFETCH(int, units);
+    QFETCH(bool, ascii);
+    QFETCH(int, error);
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(unavailable(place)));
+    // 228 Cyrillic letters are 456 bytes, far beyond NAME_MAX, which exFAT takes.
+    const QString oldName = QString(units, ascii ? QChar(u'X') : QChar(0x0436));
+    const QByteArray oldBytes = encodeName(oldName);
+    QVERIFY2(folder->create({"f:" + oldBytes + "=kept"}), qPrintable(folder->error()));
+    const QByteArray prefix = folder->pathBytes() + '/';
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        posix::NoReplaceSupport support;
+        // Killed as the second step starts: the first one that leaves a temporary name.
+        posix::TwoStepRename rename(
+            [&](const QByteArray &from, const QByteArray &to) {
+                if (from.contains("namesmith-renaming-"))
+                    ::kill(::getpid(), SIGKILL);
+                return posix::renameNoReplace(AT_FDCWD, from, to, support);
+            },
+            qint64(::getpid()));
+        TemporaryNameRoom room;
+        room.reportedLimit = NAME_MAX;
+        rename.run(prefix, oldBytes, encodeName(oldName.toUpper()), QString(), QString(), room);
+        ::_exit(0);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    const QByteArrayList stranded = folder->listing();
+    QCOMPARE(stranded.size(), qsizetype(1));
+    const QByteArray temporary = stranded.first().mid(2, stranded.first().indexOf('=') - 2);
+    QVERIFY2(temporary.startsWith("namesmith-renaming-" + QByteArray::number(child) + "-00"),
+             temporary.constData());
+
+    // The next run lowers the folder's names: it meets the temporary name.
+    NativeFileSystem files;
+    const QString shown = folder->path() + QLatin1Char('/') + decodeName(temporary);
+    const std::optional<RuntimeError> failure =
+        errorOf([&] { files.renameItem(shown, shown.toLower()); });
+    QCOMPARE(failure ? failure->number() : 0, error);
+    const QByteArray expected =
+        error == 0 ? "f:" + encodeName(oldName.toLower()) + "=kept" : stranded.first();
+    QCOMPARE(folder->listing(), QByteArrayList{expected});
 }
 
 // The errors that file systems give for a name too long for them: the kernel's ENAMETOOLONG
