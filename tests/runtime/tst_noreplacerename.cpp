@@ -147,6 +147,8 @@ private slots:
     void killedBetweenTheSteps();
     void tooLongAsFileSystemsSayIt_data();
     void tooLongAsFileSystemsSayIt();
+    void plantedNamesAreOrdinaryNames_data();
+    void plantedNamesAreOrdinaryNames();
     void hiddenOldNamesAreNoLeftovers_data();
     void hiddenOldNamesAreNoLeftovers();
 
@@ -496,14 +498,16 @@ void TestNoReplaceRename::killedBetweenTheSteps()
     const pid_t child = ::fork();
     if (child == 0) {
         posix::NoReplaceSupport support;
-        // Killed as the second step starts: the first one that leaves a temporary name.
+        // Killed as the second step starts: the first one that leaves a temporary name. The
+        // process number in the name is a fixed one, so that the head's length is known; no
+        // such copy of this program runs.
         posix::TwoStepRename rename(
             [&](const QByteArray &from, const QByteArray &to) {
                 if (from.contains("namesmith-renaming-"))
                     ::kill(::getpid(), SIGKILL);
                 return posix::renameNoReplace(AT_FDCWD, from, to, support);
             },
-            qint64(::getpid()));
+            ProcessId);
         TemporaryNameRoom room;
         room.reportedLimit = NAME_MAX;
         rename.run(prefix, oldBytes, encodeName(oldName.toUpper()), QString(), QString(), room);
@@ -516,8 +520,7 @@ void TestNoReplaceRename::killedBetweenTheSteps()
     const QByteArrayList stranded = folder->listing();
     QCOMPARE(stranded.size(), qsizetype(1));
     const QByteArray temporary = stranded.first().mid(2, stranded.first().indexOf('=') - 2);
-    QVERIFY2(temporary.startsWith("namesmith-renaming-" + QByteArray::number(child) + "-00"),
-             temporary.constData());
+    QVERIFY2(temporary.startsWith("namesmith-renaming-4242-00"), temporary.constData());
 
     // The next run lowers the folder's names: it meets the temporary name.
     NativeFileSystem files;
@@ -571,6 +574,35 @@ void TestNoReplaceRename::tooLongAsFileSystemsSayIt()
         QVERIFY2(firstSteps.last().size() <= NAME_MAX + 4, firstSteps.last().constData());
         QVERIFY(posix::TwoStepRename::parseTemporaryName(firstSteps.last().mid(4))->mayBeCutShort);
     }
+}
+
+// Names planted in a shared folder to look like a killed run's: given "back", they would make
+// a visible item hidden, convert a temporary name, or name a file as the program's own. Each
+// is an ordinary name, converted as a whole.
+void TestNoReplaceRename::plantedNamesAreOrdinaryNames_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("name");
+    for (const Place place : {Place::Temp, Place::Exfat}) {
+        for (const char *name : {"namesmith-renaming-1-0-.bashrc",
+                                 "namesmith-renaming-3-0-namesmith-renaming-4-0-Inner.TXT",
+                                 "namesmith-renaming-2-0-RENFOLD.EXE"})
+            QTest::addRow("%s: %s", placeName(place), name) << place << QByteArray(name);
+    }
+}
+
+void TestNoReplaceRename::plantedNamesAreOrdinaryNames()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArray, name);
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(unavailable(place)));
+    QVERIFY2(folder->create({"f:" + name + "=planted"}), qPrintable(folder->error()));
+    NativeFileSystem files;
+    const QString path = folder->path() + QLatin1Char('/') + decodeName(name);
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(path, path.toUpper()));
+    QCOMPARE(folder->listing(), QByteArrayList{"f:" + name.toUpper() + "=planted"});
 }
 
 // A dot-name is hidden, and a run never renames a hidden item: restored, the planted name

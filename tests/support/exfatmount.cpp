@@ -12,9 +12,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <csignal>
-#include <sys/types.h>
-
 namespace {
 
 constexpr qint64 ImageSize = 16 * 1024 * 1024;
@@ -237,7 +234,7 @@ void ExfatMount::stopSshd()
     const qint64 pid = pidFile.readAll().trimmed().toLongLong();
     pidFile.close();
     if (pid > 0)
-        ::kill(pid_t(pid), SIGTERM);
+        runTool(QStringLiteral("kill"), {QString::number(pid)});
     QFile::remove(m_sshdPidFile);
 }
 
