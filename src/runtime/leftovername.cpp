@@ -102,8 +102,8 @@ template <typename Name> std::optional<TemporaryNameParts<Name>> parseName(const
     if (!whole && !numberBefore<quint64>(name, at, TemporaryNameCutMark))
         return std::nullopt;
     const Name original = name.mid(whole ? wholeAt : at);
-    // A cut name is only the start of its old name, which was a name a run renames: "." or a
-    // prefix's start can be such a start, an empty one too.
+    // A cut name holds only the start of its old name, and "." or "renfold" can start a name
+    // that a run renames; only a start that is already a temporary name tells it apart.
     if (whole ? !isRenamedByARun(textOf(original)) : startsWithPrefix(original))
         return std::nullopt;
     return TemporaryNameParts<Name>{*processId, original, !whole};
