@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The POSIX steps of the two-step rename and the rename that never replaces, on real folders:
-// ext4 (the temporary folder), exFAT through exfat-fuse, and the same exFAT through bindfs.
+// ext4 (the temporary folder), exFAT through exfat-fuse, and the same exFAT through bindfs and
+// through sshfs.
 
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"

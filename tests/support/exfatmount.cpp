@@ -4,7 +4,6 @@
 
 #include "support/platformfacts.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,6 +45,16 @@ CommandResult runTool(const QString &tool, const QStringList &arguments)
     }
     const QString output = QString::fromLocal8Bit(process.readAll()).trimmed();
     return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
+}
+
+// Debian keeps it beside the other helpers of OpenSSH, off the path.
+QString sftpServerPath()
+{
+    const QString onPath = findTool(QStringLiteral("sftp-server"));
+    if (!onPath.isEmpty())
+        return onPath;
+    const QString helper = QStringLiteral("/usr/lib/openssh/sftp-server");
+    return QFileInfo(helper).isExecutable() ? helper : QString();
 }
 
 bool isMountPoint(const QString &path)
@@ -97,10 +106,10 @@ bool ExfatMount::setUp()
         m_reason = QStringLiteral("bindfs is missing (package bindfs)");
         return false;
     }
-    if (m_layer == Layer::Sshfs && (findTool(QStringLiteral("sshfs")).isEmpty() ||
-                                    findTool(QStringLiteral("sshd")).isEmpty() ||
-                                    findTool(QStringLiteral("ssh-keygen")).isEmpty())) {
-        m_reason = QStringLiteral("sshfs or sshd is missing (packages sshfs, openssh-server)");
+    if (m_layer == Layer::Sshfs &&
+        (findTool(QStringLiteral("sshfs")).isEmpty() || sftpServerPath().isEmpty())) {
+        m_reason = QStringLiteral("sshfs or sftp-server is missing (packages sshfs, "
+                                  "openssh-sftp-server)");
         return false;
     }
     if (!m_dir.isValid()) {
@@ -162,80 +171,26 @@ bool ExfatMount::mountLayer()
         }
         return true;
     }
-    if (!startSshd())
-        return false;
-    const QString port = QString::number(m_sshPort);
-    const CommandResult mounted = runTool(
-        QStringLiteral("sshfs"),
-        {QStringLiteral("-p"), port, QStringLiteral("-o"),
-         QStringLiteral("IdentityFile=%1,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,"
-                        "BatchMode=yes")
-             .arg(m_dir.filePath(QStringLiteral("ssh/user_key"))),
-         QStringLiteral("root@127.0.0.1:") + m_exfatPoint, m_mountPoint});
-    if (!mounted.ok || !isMountPoint(m_mountPoint)) {
-        m_reason = QStringLiteral("sshfs failed: ") + mounted.output;
+    // sshfs's passive mode speaks SFTP over its standard input and output, here to the
+    // sftp-server of openssh-sftp-server: no network, no daemon.
+    const QString sftpServer = sftpServerPath();
+    const QString pipe = m_dir.filePath(QStringLiteral("sftp.pipe"));
+    m_sshfs.setProgram(findTool(QStringLiteral("setsid")));
+    m_sshfs.setArguments({QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("mkfifo \"$1\" && \"$2\" < \"$1\" | sshfs -f -o passive "
+                                         "\":$3\" \"$4\" > \"$1\""),
+                          QStringLiteral("exfat-sshfs"), pipe, sftpServer, m_exfatPoint,
+                          m_mountPoint});
+    m_sshfs.setStandardOutputFile(QProcess::nullDevice());
+    m_sshfs.setStandardErrorFile(QProcess::nullDevice());
+    m_sshfs.start();
+    for (int wait = 0; wait < 100 && !isMountPoint(m_mountPoint); ++wait)
+        QThread::msleep(50);
+    if (!isMountPoint(m_mountPoint)) {
+        m_reason = QStringLiteral("sshfs did not mount in passive mode over sftp-server");
         return false;
     }
     return true;
-}
-
-// An sshd of the test's own: only on 127.0.0.1, only the key made here, on a port that is
-// free (a few are tried).
-bool ExfatMount::startSshd()
-{
-    const QString folder = m_dir.filePath(QStringLiteral("ssh"));
-    QDir().mkpath(folder);
-    QDir().mkpath(QStringLiteral("/run/sshd"));
-    for (const QString &key : {QStringLiteral("host_key"), QStringLiteral("user_key")}) {
-        const CommandResult made =
-            runTool(QStringLiteral("ssh-keygen"),
-                    {QStringLiteral("-q"), QStringLiteral("-t"), QStringLiteral("ed25519"),
-                     QStringLiteral("-N"), QString(), QStringLiteral("-f"),
-                     folder + QLatin1Char('/') + key});
-        if (!made.ok) {
-            m_reason = QStringLiteral("ssh-keygen failed: ") + made.output;
-            return false;
-        }
-    }
-    QFile::copy(folder + QStringLiteral("/user_key.pub"), folder + QStringLiteral("/authorized"));
-    m_sshdPidFile = folder + QStringLiteral("/sshd.pid");
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        m_sshPort = 20000 + int((QCoreApplication::applicationPid() * 7 + attempt * 131) % 40000);
-        QFile config(folder + QStringLiteral("/sshd_config"));
-        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            break;
-        config.write(QStringLiteral("ListenAddress 127.0.0.1\nPort %1\nHostKey %2/host_key\n"
-                                    "AuthorizedKeysFile %2/authorized\nPasswordAuthentication no\n"
-                                    "KbdInteractiveAuthentication no\nPermitRootLogin "
-                                    "prohibit-password\nUsePAM no\nStrictModes no\nPidFile %3\n"
-                                    "Subsystem sftp internal-sftp\n")
-                         .arg(m_sshPort)
-                         .arg(folder, m_sshdPidFile)
-                         .toUtf8());
-        config.close();
-        const CommandResult started = runTool(
-            QStringLiteral("sshd"), {QStringLiteral("-f"), config.fileName(), QStringLiteral("-E"),
-                                     folder + QStringLiteral("/sshd.log")});
-        // sshd goes to the background before it binds; its pid file says it got the port.
-        for (int wait = 0; started.ok && wait < 50 && !QFile::exists(m_sshdPidFile); ++wait)
-            QThread::msleep(20);
-        if (QFile::exists(m_sshdPidFile))
-            return true;
-    }
-    m_reason = QStringLiteral("sshd did not start on 127.0.0.1");
-    return false;
-}
-
-void ExfatMount::stopSshd()
-{
-    QFile pidFile(m_sshdPidFile);
-    if (m_sshdPidFile.isEmpty() || !pidFile.open(QIODevice::ReadOnly))
-        return;
-    const qint64 pid = pidFile.readAll().trimmed().toLongLong();
-    pidFile.close();
-    if (pid > 0)
-        runTool(QStringLiteral("kill"), {QString::number(pid)});
-    QFile::remove(m_sshdPidFile);
 }
 
 // The watcher waits for the end of its input, which comes when this process ends however it
@@ -245,14 +200,13 @@ void ExfatMount::startWatcher()
 {
     const QString script = QStringLiteral(
         "read -r _; [ \"$4\" = \"$1\" ] || umount \"$4\" 2>/dev/null || umount -l \"$4\" "
-        "2>/dev/null; [ -f \"$5\" ] && kill \"$(cat \"$5\")\" 2>/dev/null; "
+        "2>/dev/null; "
         "umount \"$1\" 2>/dev/null || umount -l \"$1\" 2>/dev/null; "
         "losetup -d \"$2\" 2>/dev/null; mountpoint -q \"$1\" || rm -rf -- \"$3\"");
     m_watcher.setProgram(findTool(QStringLiteral("setsid")));
     m_watcher.setArguments({QStringLiteral("sh"), QStringLiteral("-c"), script,
                             QStringLiteral("exfat-watcher"), m_exfatPoint, m_loopDevice,
-                            m_dir.path(), m_mountPoint,
-                            m_dir.filePath(QStringLiteral("ssh/sshd.pid"))});
+                            m_dir.path(), m_mountPoint});
     m_watcher.setStandardOutputFile(QProcess::nullDevice());
     m_watcher.setStandardErrorFile(QProcess::nullDevice());
     m_watcher.start();
@@ -269,8 +223,12 @@ void ExfatMount::tearDown()
     }
     // The upper layer first: it holds the volume below it busy.
     for (const QString &point : {m_mountPoint, m_exfatPoint}) {
-        if (point == m_exfatPoint)
-            stopSshd();
+        // sshfs ends when its mount goes, and with it the sftp-server it speaks to.
+        if (point == m_exfatPoint && m_sshfs.state() != QProcess::NotRunning &&
+            !m_sshfs.waitForFinished(CommandTimeoutMs)) {
+            m_sshfs.kill();
+            m_sshfs.waitForFinished(CommandTimeoutMs);
+        }
         if (point.isEmpty() || !isMountPoint(point))
             continue;
         for (int attempt = 0; attempt < 10 && isMountPoint(point); ++attempt) {

@@ -16,8 +16,8 @@
 //
 // With Layer::Bindfs the volume is seen through bindfs (package bindfs), a second FUSE layer as
 // users put one over a card to change owners or rights: mountPoint() is then bindfs's. With
-// Layer::Sshfs it is seen through sshfs (packages sshfs, openssh-server) from an sshd of the
-// test's own, on 127.0.0.1 only, with keys made for it in the test's folder.
+// Layer::Sshfs it is seen through sshfs (packages sshfs, openssh-sftp-server) in its passive
+// mode, which speaks to a local sftp-server over a pipe: no network and no daemon.
 class ExfatMount
 {
 public:
@@ -40,8 +40,6 @@ public:
 private:
     bool setUp();
     bool mountLayer();
-    bool startSshd();
-    void stopSshd();
     void startWatcher();
     void tearDown();
 
@@ -51,8 +49,7 @@ private:
     QString m_loopDevice;
     QString m_exfatPoint;
     QString m_mountPoint;
-    QString m_sshdPidFile;
-    int m_sshPort = 0;
+    QProcess m_sshfs;
     bool m_mounted = false;
     QString m_reason;
 };
