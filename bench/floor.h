@@ -11,6 +11,9 @@ namespace bench {
 // The system-call floor of a run: one no-replace rename per item with a precomputed new name
 // and nothing else. Names resolve against the working directory unless they are full paths.
 // A failed rename ends the benchmark, since it would make the figure meaningless.
-void renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames);
+// Renames each old name to its new one, refusing to replace unless noReplace is false (for a
+// file system that has no such flag).
+void renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames,
+                 bool noReplace = true);
 
 } // namespace bench

@@ -12,6 +12,7 @@
 #include "runtime/foldertree.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
+#include "support/exfatmount.h"
 #include "support/headlesscontrols.h"
 
 #include <QCoreApplication>
@@ -27,6 +28,8 @@
 #include <fstream>
 #include <functional>
 #include <malloc.h>
+#include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +47,9 @@ struct Case
     Items items;
     int count;
     int repeats;
+    // On an exFAT volume through FUSE, where every case-only rename goes in two steps and
+    // neither no-replace flag nor hard links exist, so each step claims its new name first.
+    bool exfat = false;
 };
 
 // Wall-clock time, and the processor time of all the process's threads: the latter leaves
@@ -183,13 +189,33 @@ std::vector<QByteArray> inRunOrder(const QByteArray &folder, Items items)
     return names;
 }
 
-Timing timeFloor(const QByteArray &folder, Items items)
+// exFAT's floor: the two plain renames of a two-step rename, through a temporary name, with no
+// care for another item under the new name.
+Timing timeTwoStepFloor(const std::vector<QByteArray> &names, const std::vector<QByteArray> &lower,
+                        const std::vector<QByteArray> &upper)
+{
+    std::vector<QByteArray> temporary;
+    temporary.reserve(names.size());
+    // Short names of their own, so that the long ones fit.
+    for (size_t i = 0; i < names.size(); ++i)
+        temporary.push_back("namesmith-renaming-1-00+" + QByteArray::number(qulonglong(i)));
+    return timed([&] {
+        bench::renameFloor(names, temporary, false);
+        bench::renameFloor(temporary, lower, false);
+        bench::renameFloor(lower, temporary, false);
+        bench::renameFloor(temporary, upper, false);
+    });
+}
+
+Timing timeFloor(const QByteArray &folder, Items items, bool exfat)
 {
     const std::vector<QByteArray> names = inRunOrder(folder, items);
     const std::vector<QByteArray> lower = inCase(names, runtime::toLowerCase);
     const std::vector<QByteArray> upper = inCase(names, runtime::toUpperCase);
     if (::chdir(folder.constData()) != 0)
         fail("chdir", folder);
+    if (exfat)
+        return timeTwoStepFloor(names, lower, upper);
     // Files are renamed by bare name in the working directory, folders by full path: the same
     // forms the run uses.
     if (items == Items::Files) {
@@ -218,17 +244,22 @@ void leaveFolder()
 // Both sides work on the same folder, one after the other, in an order that alternates from
 // one repetition to the next: a folder made afresh for each side would time the state that
 // creating and removing a hundred thousand entries leaves in the file system as well.
-Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, bool runFirst)
+Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, bool runFirst,
+                   const QString &parent)
 {
     Sample sample;
-    QTemporaryDir place;
-    const QByteArray folder = QFile::encodeName(place.path());
+    std::optional<QTemporaryDir> place;
+    if (parent.isEmpty())
+        place.emplace();
+    else
+        place.emplace(parent + QStringLiteral("/bench"));
+    const QByteArray folder = QFile::encodeName(place->path());
     populate(folder, names, benchCase.items);
     for (int side = 0; side < 2; ++side) {
         if ((side == 0) == runFirst)
             sample.run = timeRun(folder, benchCase.items, sample.peakRssMb);
         else
-            sample.floor = timeFloor(folder, benchCase.items);
+            sample.floor = timeFloor(folder, benchCase.items, benchCase.exfat);
         // Let the journal settle between the sides.
         ::sync();
     }
@@ -244,10 +275,20 @@ double median(std::vector<double> values)
 
 void measure(const Case &benchCase)
 {
+    std::unique_ptr<ExfatMount> volume;
+    if (benchCase.exfat) {
+        volume = std::make_unique<ExfatMount>();
+        if (!volume->isMounted()) {
+            std::printf("exfat_files=%d unavailable: %s\n", benchCase.count,
+                        qPrintable(volume->unavailableReason()));
+            return;
+        }
+    }
     const std::vector<QByteArray> names = bench::mixedCaseNames(benchCase.count);
     std::vector<double> run, floor, paired, runCpu, floorCpu, peak;
     for (int i = 0; i < benchCase.repeats; ++i) {
-        const Sample sample = measureOnce(benchCase, names, i % 2 == 0);
+        const Sample sample =
+            measureOnce(benchCase, names, i % 2 == 0, volume ? volume->mountPoint() : QString());
         run.push_back(sample.run.wall);
         floor.push_back(sample.floor.wall);
         paired.push_back(sample.run.wall / sample.floor.wall);
@@ -261,10 +302,12 @@ void measure(const Case &benchCase)
     // whose two sides ran back to back; cpu_ratio that of the processor times' medians.
     std::printf("%s=%d repeats=%d run_s=%.3f floor_s=%.3f ratio=%.3f paired_ratio=%.3f "
                 "cpu_ratio=%.3f run_us_per_item=%.2f floor_us_per_item=%.2f peak_rss_mb=%.1f\n",
-                benchCase.items == Items::Files ? "files" : "folders", benchCase.count,
-                benchCase.repeats, runMedian, floorMedian, runMedian / floorMedian, median(paired),
-                median(runCpu) / median(floorCpu), runMedian / benchCase.count / 2 * 1e6,
-                floorMedian / benchCase.count / 2 * 1e6,
+                benchCase.exfat                   ? "exfat_files"
+                : benchCase.items == Items::Files ? "files"
+                                                  : "folders",
+                benchCase.count, benchCase.repeats, runMedian, floorMedian, runMedian / floorMedian,
+                median(paired), median(runCpu) / median(floorCpu),
+                runMedian / benchCase.count / 2 * 1e6, floorMedian / benchCase.count / 2 * 1e6,
                 *std::max_element(peak.begin(), peak.end()));
     std::fflush(stdout);
 }
@@ -280,15 +323,20 @@ int main(int argc, char *argv[])
     std::vector<Case> cases{{Items::Files, 1000, 9},
                             {Items::Files, 10000, 11},
                             {Items::Files, 100000, 5},
-                            {Items::Folders, 10000, 15}};
+                            {Items::Folders, 10000, 15},
+                            {Items::Files, 2000, 9, true}};
     if (arguments.contains(QStringLiteral("--quick")))
-        cases = {{Items::Files, 1000, 3}, {Items::Folders, 1000, 3}};
+        cases = {{Items::Files, 1000, 3}, {Items::Folders, 1000, 3}, {Items::Files, 500, 3, true}};
     for (const auto &[option, items] : {std::pair{QStringLiteral("--files"), Items::Files},
                                         std::pair{QStringLiteral("--folders"), Items::Folders}}) {
         const qsizetype at = arguments.indexOf(option);
         if (at >= 0 && at + 1 < arguments.size())
             cases = {{items, arguments.at(at + 1).toInt(), 1}};
     }
+    // --exfat N: case-only renames of N files on an exFAT volume (needs root and exfat-fuse).
+    const qsizetype exfatAt = arguments.indexOf(QStringLiteral("--exfat"));
+    if (exfatAt >= 0 && exfatAt + 1 < arguments.size())
+        cases = {{Items::Files, arguments.at(exfatAt + 1).toInt(), 1, true}};
     const qsizetype repeatsAt = arguments.indexOf(QStringLiteral("--repeats"));
     if (repeatsAt >= 0 && repeatsAt + 1 < arguments.size()) {
         for (Case &benchCase : cases)

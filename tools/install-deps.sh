@@ -22,6 +22,9 @@ test=(
     unicode-data
     # The exFAT cases: an image on a loop device, mounted through FUSE.
     exfatprogs exfat-fuse fuse3 util-linux
+    # The same volume seen through a second FUSE layer, and through sshfs speaking to a local
+    # sftp-server over a pipe (no ssh daemon).
+    bindfs sshfs openssh-sftp-server
     # The package test: build, validate, lint, inspect, and compile the Windows resources.
     desktop-file-utils appstream lintian dpkg-dev file llvm clang
     # The static checks: clang-tidy (check-tidy.sh), shellcheck (check-scripts.sh), and the

@@ -2,7 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/leftovername.h"
 
+#include "runtime/casemap.h"
+#include "runtime/namecodec.h"
 #include "runtime/paths.h"
+#include "runtime/workingdirectory.h"
 
 #include <QByteArrayView>
 
@@ -44,14 +47,26 @@ bool startsWithPrefix(const QString &name)
     return name.startsWith(QLatin1String(TemporaryNamePrefix));
 }
 
-bool isDotName(const QByteArray &name)
+QString textOf(const QByteArray &name)
 {
-    return name == "." || name == "..";
+    return decodeName(name);
 }
 
-bool isDotName(const QString &name)
+const QString &textOf(const QString &name)
 {
-    return name == u"." || name == u"..";
+    return name;
+}
+
+// The file that the run never renames, named as the run compares it: lower-cased.
+constexpr char16_t ProgramFileName[] = u"renfold.exe";
+
+// Whether a run can have renamed an item of that name: the names it never renames cannot be
+// the old names in a temporary name of ours, and a planted one is an ordinary name.
+bool isRenamedByARun(const QString &name)
+{
+    return !name.isEmpty() && name != u"." && name != u".." &&
+           !name.startsWith(QLatin1String(TemporaryNamePrefix)) &&
+           toLowerCase(name) != QStringView(ProgramFileName);
 }
 
 // The decimal number that starts at `at` and ends with `end`: its value, and `at` moved past
@@ -74,9 +89,7 @@ std::optional<Number> numberBefore(const Name &name, qsizetype &at, char end)
     return value;
 }
 
-template <typename Name>
-std::optional<TemporaryNameParts<Name>> parseName(const Name &name, qsizetype cutFrom,
-                                                  qsizetype cutTo)
+template <typename Name> std::optional<TemporaryNameParts<Name>> parseName(const Name &name)
 {
     if (!startsWithPrefix(name))
         return std::nullopt;
@@ -85,40 +98,47 @@ std::optional<TemporaryNameParts<Name>> parseName(const Name &name, qsizetype cu
     if (!processId)
         return std::nullopt;
     qsizetype wholeAt = at;
-    if (numberBefore<quint64>(name, wholeAt, TemporaryNameWholeMark)) {
-        const Name original = name.mid(wholeAt);
-        if (original.isEmpty() || isDotName(original))
-            return std::nullopt;
-        return TemporaryNameParts<Name>{*processId, original,
-                                        name.size() >= cutFrom && name.size() <= cutTo};
-    }
-    if (!numberBefore<quint64>(name, at, TemporaryNameCutMark))
+    const bool whole = numberBefore<quint64>(name, wholeAt, TemporaryNameWholeMark).has_value();
+    if (!whole && !numberBefore<quint64>(name, at, TemporaryNameCutMark))
         return std::nullopt;
-    return TemporaryNameParts<Name>{*processId, name.mid(at), true};
+    const Name original = name.mid(whole ? wholeAt : at);
+    // A cut name holds only the start of its old name, and "." or "renfold" can start a name
+    // that a run renames; only a start that is already a temporary name tells it apart.
+    if (whole ? !isRenamedByARun(textOf(original)) : startsWithPrefix(original))
+        return std::nullopt;
+    return TemporaryNameParts<Name>{*processId, original, !whole};
 }
 
 } // namespace
 
-std::optional<TemporaryNameParts<QByteArray>> parseTemporaryName(const QByteArray &name,
-                                                                 qsizetype cutFrom, qsizetype cutTo)
+std::optional<TemporaryNameParts<QByteArray>> parseTemporaryName(const QByteArray &name)
 {
-    return parseName(name, cutFrom, cutTo);
+    return parseName(name);
 }
 
-std::optional<TemporaryNameParts<QString>> parseTemporaryName(const QString &name,
-                                                              qsizetype cutFrom, qsizetype cutTo)
+std::optional<TemporaryNameParts<QString>> parseTemporaryName(const QString &name)
 {
-    return parseName(name, cutFrom, cutTo);
+    return parseName(name);
+}
+
+QString recordFolderPath(QStringView folderPart)
+{
+    if (folderPart.isEmpty())
+        return currentWorkingDirectory();
+    const QStringView folder = folderPart.chopped(1);
+    if (folder.isEmpty() || folder.endsWith(u':'))
+        return folderPart.toString();
+    return folder.toString();
 }
 
 RuntimeError notPutBackError(const RuntimeError &failure, const QString &reason,
-                             const QString &temporaryPath)
+                             const QString &oldPath, const QString &temporaryPath)
 {
     return RuntimeError(failure.number(),
                         failure.description() +
-                            QStringLiteral(". It could not get its old name back (%1) and is "
-                                           "now named %2")
-                                .arg(reason, quotedName(temporaryPath)));
+                            QStringLiteral(". It could not get its old name %1 back (%2) and is "
+                                           "now named %3")
+                                .arg(quotedName(oldPath), reason, quotedName(temporaryPath)));
 }
 
 } // namespace runtime

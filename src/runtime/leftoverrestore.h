@@ -12,6 +12,8 @@
 
 namespace runtime {
 
+class TwoStepRecord;
+
 // A temporary name that a rename left behind, its process killed between the two steps, is
 // never converted itself: that would bury the old name it holds for good. Its item gets that
 // name back and is then converted like any other. The temporary names of another running copy
@@ -30,12 +32,18 @@ struct LeftoverSteps
         restore;
     // The platform's ordinary rename of one item.
     std::function<void(const QString &oldPath, const QString &newPath)> renameItem;
+    // Whether a bare name in the working directory is the program's own file, which a run
+    // never renames, so that a temporary name holding it is no leftover of ours. Unset: none is.
+    std::function<bool(const QString &bareName)> isOwnExecutable;
+    // Where the whole old names of cut temporary names are kept, if anywhere.
+    TwoStepRecord *record = nullptr;
 };
 
 // Renames the item at oldPath to newPath where oldPath's name is a temporary name of ours:
-// gives it its old name back, without replacing, and converts that. False for a rename that is
-// no change of case, or a name that is no temporary name of ours; the caller renames those
-// itself. Throws RuntimeError.
+// gives it its old name back, without replacing, and converts that. Where the temporary name
+// holds only the start of the old name, the whole name comes from the record. False for a
+// rename that is no change of case, or a name that is no temporary name of ours; the caller
+// renames those itself. Throws RuntimeError.
 bool renameLeftover(const QString &oldPath, const QString &newPath, const LeftoverSteps &steps);
 
 } // namespace runtime

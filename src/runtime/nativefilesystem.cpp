@@ -42,6 +42,7 @@ LeftoverSteps NativeFileSystem::leftoverSteps()
     steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
         m_platform->renameItem(oldPath, newPath);
     };
+    steps.isOwnExecutable = [this](const QString &bareName) { return isOwnExecutable(bareName); };
     return steps;
 }
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The leftover-name parser reads the names it finds in a folder, which anyone may have made.
-// Input: two bytes for the lengths a platform counts as filling its limit, then the name.
+// Input: the name.
 
 #include "fuzzcheck.h"
 #include "runtime/leftovername.h"
@@ -36,26 +36,23 @@ void checkParts(const Name &name, const runtime::TemporaryNameParts<Name> &parts
     FUZZ_CHECK(parts.processId >= 0);
     FUZZ_CHECK(name.endsWith(parts.originalName));
     FUZZ_CHECK(parts.originalName.size() < name.size());
-    // An old name known whole is one that can be given back: never empty, "." or "..".
-    if (!parts.mayBeCutShort) {
+    // An old name is one that a run renames: never "." or "..", never a temporary name itself,
+    // and known whole it is never empty either.
+    FUZZ_CHECK(!isDotName(parts.originalName));
+    FUZZ_CHECK(!startsWithPrefix(parts.originalName));
+    if (!parts.mayBeCutShort)
         FUZZ_CHECK(!parts.originalName.isEmpty());
-        FUZZ_CHECK(!isDotName(parts.originalName));
-    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 2)
-        return 0;
-    const qsizetype cutFrom = data[0];
-    const qsizetype cutTo = cutFrom + data[1];
-    const QByteArray bytes = fuzz::bytesOf(data + 2, size - 2);
+    const QByteArray bytes = fuzz::bytesOf(data, size);
     const QString text = runtime::decodeName(bytes);
 
-    const auto fromBytes = runtime::parseTemporaryName(bytes, cutFrom, cutTo);
-    const auto fromText = runtime::parseTemporaryName(text, cutFrom, cutTo);
+    const auto fromBytes = runtime::parseTemporaryName(bytes);
+    const auto fromText = runtime::parseTemporaryName(text);
     // The POSIX side reads bytes and the Windows side text: the same name, the same reading.
     FUZZ_CHECK(fromBytes.has_value() == fromText.has_value());
     if (!fromBytes)
@@ -64,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     checkParts(text, *fromText);
     FUZZ_CHECK(fromBytes->processId == fromText->processId);
     FUZZ_CHECK(runtime::decodeName(fromBytes->originalName) == fromText->originalName);
-    if (bytes.size() == text.size())
-        FUZZ_CHECK(fromBytes->mayBeCutShort == fromText->mayBeCutShort);
+    FUZZ_CHECK(fromBytes->mayBeCutShort == fromText->mayBeCutShort);
     return 0;
 }

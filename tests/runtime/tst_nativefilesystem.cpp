@@ -762,6 +762,8 @@ void TestNativeFileSystem::leftoverTemporaryNames_data()
 {
     const QByteArray gone = "namesmith-renaming-<gone>-0-";
     const QByteArray goneUpper = "NAMESMITH-RENAMING-<gone>-0-";
+    const QByteArray cut = "namesmith-renaming-<gone>-0+";
+    const QByteArray cutUpper = "NAMESMITH-RENAMING-<gone>-0+";
     const QList<RenameCase> cases = {
         {"lowered: old name back, then lowered",
          "",
@@ -805,11 +807,11 @@ void TestNativeFileSystem::leftoverTemporaryNames_data()
          {"f:" + gone + "Notes.txt=left", "f:Notes.txt=other"},
          {call(gone + "Notes.txt", gone + "notes.txt", errors::FileAlreadyExists)},
          {"f:Notes.txt=other", "f:" + gone + "Notes.txt=left"}},
-        {"old name cut short: 75, left alone",
+        {"old name cut short, no record of it: 75, left alone",
          "",
-         {"f:" + gone + "<fill>=cut"},
-         {call(gone + "<fill>", goneUpper + "<FILL>", errors::PathFileAccessError)},
-         {"f:" + gone + "<fill>=cut"}},
+         {"f:" + cut + "<fill>=cut"},
+         {call(cut + "<fill>", cutUpper + "<FILL>", errors::PathFileAccessError)},
+         {"f:" + cut + "<fill>=cut"}},
         {"old name back, then its conversion clashes: 58, the old name kept",
          "temp",
          {"f:" + gone + "ReadMe=left", "f:readme=other"},
@@ -933,8 +935,9 @@ void TestNativeFileSystem::caseOnlyRenameSteps_data()
         << Place::Temp << greek << greekUpper << QByteArrayList{greekUpper};
     QTest::newRow("temp: Cyrillic letters only, one rename")
         << Place::Temp << cyrillic << cyrillicUpper << QByteArrayList{cyrillicUpper};
-    QTest::newRow("temp: a letter beyond 16 bits, one rename")
-        << Place::Temp << deseret << deseretUpper << QByteArrayList{deseretUpper};
+    QTest::newRow("temp: letters beyond 16 bits, one rename")
+        << Place::Temp << deseret + deseret << deseretUpper + deseretUpper
+        << QByteArrayList{deseretUpper + deseretUpper};
     QTest::newRow("exfat: ASCII letters, two steps")
         << Place::Exfat << QByteArray("ReadMe.txt") << QByteArray("readme.txt")
         << QByteArrayList{"<temporary>", "readme.txt"};

@@ -28,46 +28,10 @@
 #include <windows.h>
 
 using namespace runtime;
-using runtime::windows::TwoStepRename;
 
 namespace {
 
 constexpr qint64 ProcessId = 4242;
-
-struct StepCall
-{
-    QString from;
-    QString to;
-};
-
-// Answers each step with the next scripted error (0 once the script is used up) and records
-// the calls.
-class ScriptedSteps
-{
-public:
-    explicit ScriptedSteps(QList<int> results) : m_results(std::move(results)) {}
-
-    TwoStepRename::Step step()
-    {
-        return [this](const QString &from, const QString &to) {
-            m_calls.append({from, to});
-            return m_results.isEmpty() ? 0ul : static_cast<unsigned long>(m_results.takeFirst());
-        };
-    }
-    const QList<StepCall> &calls() const { return m_calls; }
-
-private:
-    QList<int> m_results;
-    QList<StepCall> m_calls;
-};
-
-QString stepsText(const QList<StepCall> &calls)
-{
-    QStringList steps;
-    for (const StepCall &call : calls)
-        steps.append(call.from + " -> " + call.to);
-    return steps.join("; ");
-}
 
 unsigned long moveNoReplace(const QString &from, const QString &to)
 {
@@ -93,13 +57,10 @@ private slots:
     void init();
     void cleanup();
 
-    void steps_data();
-    void steps();
-    void temporaryNameFitsTheLimit_data();
-    void temporaryNameFitsTheLimit();
-    void otherNamesAreNoTemporaryNames_data();
-    void otherNamesAreNoTemporaryNames();
     void failedSecondStepPutsTheItemBackOnDisk();
+    void anotherSpellingOfTheNewNameIsAClash_data();
+    void anotherSpellingOfTheNewNameIsAClash();
+    void bothSpellingsOnDisk();
 
     void caseOnlyRenameTakesTheNewSpelling_data();
     void caseOnlyRenameTakesTheNewSpelling();
@@ -135,124 +96,19 @@ void TestWindowsFileSystem::cleanup()
     m_temp.reset();
 }
 
-void TestWindowsFileSystem::steps_data()
-{
-    QTest::addColumn<QList<int>>("results");
-    QTest::addColumn<QString>("expectedSteps");
-    QTest::addColumn<int>("error");
-    QTest::addColumn<QString>("descriptionHolds");
-
-    const QString temp0 = "dir/namesmith-renaming-4242-0-ReadMe";
-    const QString temp1 = "dir/namesmith-renaming-4242-1-ReadMe";
-    const QString putBack = "; " + temp0 + " -> dir/ReadMe";
-    QTest::newRow("both steps succeed")
-        << QList<int>{} << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README" << 0
-        << QString();
-    QTest::newRow("taken temporary name: the next counter")
-        << QList<int>{ERROR_ALREADY_EXISTS}
-        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> " + temp1 + "; " + temp1 + " -> dir/README"
-        << 0 << QString();
-    QTest::newRow("temporary name taken as a file: the next counter too")
-        << QList<int>{ERROR_FILE_EXISTS}
-        << "dir/ReadMe -> " + temp0 + "; dir/ReadMe -> " + temp1 + "; " + temp1 + " -> dir/README"
-        << 0 << QString();
-    QTest::newRow("first step fails: nothing else is tried")
-        << QList<int>{ERROR_FILE_NOT_FOUND} << "dir/ReadMe -> " + temp0 << int(errors::FileNotFound)
-        << QStringLiteral("Cannot rename \"dir\\ReadMe\" to");
-    QTest::newRow("second step finds another item: put back, 58")
-        << QList<int>{0, ERROR_ALREADY_EXISTS}
-        << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README" + putBack
-        << int(errors::FileAlreadyExists) << QStringLiteral("another item already bears that name");
-    QTest::newRow("second step refused: put back, its own error")
-        << QList<int>{0, ERROR_ACCESS_DENIED}
-        << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README" + putBack
-        << int(errors::PermissionDenied) << QStringLiteral("\"dir\\README\"");
-    QTest::newRow("put back fails too: the error names the temporary name")
-        << QList<int>{0, ERROR_NOT_READY, ERROR_WRITE_PROTECT}
-        << "dir/ReadMe -> " + temp0 + "; " + temp0 + " -> dir/README" + putBack
-        << int(errors::DiskNotReady) << "\"" + QDir::toNativeSeparators(temp0) + "\"";
-}
-
-void TestWindowsFileSystem::steps()
-{
-    QFETCH(QList<int>, results);
-    QFETCH(QString, expectedSteps);
-    QFETCH(int, error);
-    QFETCH(QString, descriptionHolds);
-
-    ScriptedSteps script(results);
-    TwoStepRename rename(script.step(), ProcessId);
-    const std::optional<RuntimeError> failure = errorOf([&] {
-        rename.run("dir/", "ReadMe", "README", QStringLiteral("dir/ReadMe"),
-                   QStringLiteral("dir/README"));
-    });
-    QCOMPARE(stepsText(script.calls()), expectedSteps);
-    QCOMPARE(failure ? failure->number() : 0, error);
-    if (failure)
-        QVERIFY2(failure->description().contains(descriptionHolds),
-                 qPrintable(failure->description()));
-}
-
-void TestWindowsFileSystem::temporaryNameFitsTheLimit_data()
-{
-    QTest::addColumn<QString>("original");
-    QTest::addColumn<QString>("expected");
-
-    const QString head = "namesmith-renaming-4242-7-";
-    const QString cutHead = "namesmith-renaming-4242-7+";
-    QTest::newRow("short name kept whole") << QString("ReadMe.txt") << head + "ReadMe.txt";
-    QTest::newRow("long name cut at 255 code units, marked as cut")
-        << QString(255, u'a') << cutHead + QString(255 - head.size(), u'a');
-    // 26 code units of head leave 229, an odd number: the cut must not split a pair.
-    const QString pair = QString::fromUcs4(U"\U0001F600");
-    QTest::newRow("long name cut before a surrogate pair, not inside it")
-        << pair.repeated(120) << cutHead + pair.repeated(114);
-}
-
-void TestWindowsFileSystem::temporaryNameFitsTheLimit()
-{
-    QFETCH(QString, original);
-    QFETCH(QString, expected);
-    const QString name = TwoStepRename::temporaryName(ProcessId, 7, original);
-    QCOMPARE(name, expected);
-    QVERIFY(name.size() <= 255);
-    // What the name tells is what went into it.
-    const std::optional<TwoStepRename::Leftover> leftover = TwoStepRename::parseTemporaryName(name);
-    QVERIFY(leftover);
-    QCOMPARE(leftover->processId, ProcessId);
-    QVERIFY(original.startsWith(leftover->originalName));
-    QCOMPARE(leftover->mayBeCutShort, leftover->originalName != original);
-}
-
-void TestWindowsFileSystem::otherNamesAreNoTemporaryNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::newRow("a plain name") << "ReadMe.txt";
-    QTest::newRow("the prefix alone") << "namesmith-renaming-";
-    QTest::newRow("no counter") << "namesmith-renaming-42-ReadMe.txt";
-    QTest::newRow("a process id that is no number") << "namesmith-renaming-4x2-0-ReadMe.txt";
-    QTest::newRow("no original name") << "namesmith-renaming-42-0-";
-    QTest::newRow("the original name a dot") << "namesmith-renaming-42-0-.";
-}
-
-void TestWindowsFileSystem::otherNamesAreNoTemporaryNames()
-{
-    QFETCH(QString, name);
-    QVERIFY(!TwoStepRename::parseTemporaryName(name));
-}
-
 // The same on a real folder: whatever fails after the first step, the item ends under its old
 // name with its contents, and no temporary name is left.
 void TestWindowsFileSystem::failedSecondStepPutsTheItemBackOnDisk()
 {
     QVERIFY(writeFile(m_folder + "/ReadMe", "contents"));
     int call = 0;
-    TwoStepRename rename(
+    windows::TwoStepRename rename(
         [&](const QString &from, const QString &to) {
             return ++call == 2 ? static_cast<unsigned long>(ERROR_DISK_FULL)
                                : moveNoReplace(from, to);
         },
-        ProcessId);
+        [](const QString &, const QString &) { return false; },
+        windows::TwoStepRename::spellingsOnDisk, ProcessId);
     const std::optional<RuntimeError> failure = errorOf([&] {
         rename.run(m_folder + '/', "ReadMe", "README", QStringLiteral("ReadMe"),
                    QStringLiteral("README"));
@@ -262,6 +118,94 @@ void TestWindowsFileSystem::failedSecondStepPutsTheItemBackOnDisk()
     QCOMPARE(call, 3);
     QCOMPARE(namesIn(m_folder), QStringList{"ReadMe"});
     QCOMPARE(readFile(m_folder + "/ReadMe"), QByteArray("contents"));
+}
+
+// A folder that tells case apart (a Samba share, a case-sensitive NTFS folder, Wine) can hold
+// IMG_0001.JPG and img_0001.JPG: lowering the first would meet the second, and then put back
+// the first under a name that the second answers to as well. Another item under the new name
+// is asked about first, by its file index: then it is 58 and nothing moves.
+void TestWindowsFileSystem::anotherSpellingOfTheNewNameIsAClash_data()
+{
+    QTest::addColumn<QStringList>("spellings"); // what a search for the new name finds
+    QTest::addColumn<bool>("sameItem");         // they all are the item being renamed
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("error");
+
+    QTest::newRow("the item alone") << QStringList{"IMG_0001.JPG"} << false << 2 << 0;
+    QTest::newRow("nothing found") << QStringList{} << false << 2 << 0;
+    QTest::newRow("another item in other case: 58, nothing moved")
+        << QStringList{"IMG_0001.JPG", "img_0001.JPG"} << false << 0
+        << int(errors::FileAlreadyExists);
+    QTest::newRow("another item found first: 58, nothing moved")
+        << QStringList{"img_0001.JPG", "IMG_0001.JPG"} << false << 0
+        << int(errors::FileAlreadyExists);
+    QTest::newRow("a second name of the same item: no clash")
+        << QStringList{"IMG_0001.JPG", "img_0001.JPG"} << true << 2 << 0;
+}
+
+void TestWindowsFileSystem::anotherSpellingOfTheNewNameIsAClash()
+{
+    QFETCH(QStringList, spellings);
+    QFETCH(bool, sameItem);
+    QFETCH(int, steps);
+    QFETCH(int, error);
+
+    int called = 0;
+    windows::TwoStepRename rename(
+        [&called](const QString &, const QString &) {
+            ++called;
+            return 0ul;
+        },
+        [sameItem](const QString &, const QString &) { return sameItem; },
+        [&spellings](const QString &folder, const QString &name) {
+            return folder == "dir/" && name == "img_0001.jpg" ? spellings : QStringList();
+        },
+        ProcessId);
+    const std::optional<RuntimeError> failure = errorOf([&] {
+        rename.run("dir/", "IMG_0001.JPG", "img_0001.jpg", "dir/IMG_0001.JPG", "dir/img_0001.jpg");
+    });
+    QCOMPARE(failure ? failure->number() : 0, error);
+    QCOMPARE(called, steps);
+}
+
+// The same on disk, where Wine makes both spellings (through its Unix side of a folder, which
+// tells case apart).
+void TestWindowsFileSystem::bothSpellingsOnDisk()
+{
+    using UnixName = char *(CDECL *)(LPCWSTR);
+    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void *>(
+        ::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (unixName == nullptr)
+        QSKIP("only Wine makes a folder that tells case apart without setting it up");
+    QVERIFY(writeFile(m_folder + "/IMG_0001.JPG", "first"));
+    char *folder = unixName(QDir::toNativeSeparators(m_folder).toStdWString().c_str());
+    QVERIFY(folder != nullptr);
+    const QString second = QString::fromUtf8(folder) + "/img_0001.JPG";
+    ::HeapFree(::GetProcessHeap(), 0, folder);
+    const std::wstring secondPath =
+        LR"(\\?\unix)" + QDir::toNativeSeparators(second).toStdWString();
+    const HANDLE handle = ::CreateFileW(secondPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    QVERIFY2(handle != INVALID_HANDLE_VALUE, qPrintable(QString::number(::GetLastError())));
+    DWORD written = 0;
+    QVERIFY(::WriteFile(handle, "second", 6, &written, nullptr));
+    ::CloseHandle(handle);
+    QStringList before = namesIn(m_folder);
+    before.sort();
+    QCOMPARE(before, (QStringList{"IMG_0001.JPG", "img_0001.JPG"}));
+
+    // Each one lowered meets the other, whichever Windows finds by the new name.
+    NativeFileSystem files;
+    for (const QString &name : {QStringLiteral("IMG_0001.JPG"), QStringLiteral("img_0001.JPG")}) {
+        const std::optional<RuntimeError> failure =
+            errorOf([&] { files.renameItem(m_folder + '/' + name, m_folder + "/img_0001.jpg"); });
+        QVERIFY2(failure, qPrintable(name));
+        QCOMPARE(failure->number(), errors::FileAlreadyExists);
+    }
+    QCOMPARE(readFile(m_folder + "/IMG_0001.JPG"), QByteArray("first"));
+    QStringList after = namesIn(m_folder);
+    after.sort();
+    QCOMPARE(after, before);
 }
 
 void TestWindowsFileSystem::caseOnlyRenameTakesTheNewSpelling_data()

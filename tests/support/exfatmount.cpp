@@ -47,6 +47,16 @@ CommandResult runTool(const QString &tool, const QStringList &arguments)
     return {process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0, output};
 }
 
+// Debian keeps it beside the other helpers of OpenSSH, off the path.
+QString sftpServerPath()
+{
+    const QString onPath = findTool(QStringLiteral("sftp-server"));
+    if (!onPath.isEmpty())
+        return onPath;
+    const QString helper = QStringLiteral("/usr/lib/openssh/sftp-server");
+    return QFileInfo(helper).isExecutable() ? helper : QString();
+}
+
 bool isMountPoint(const QString &path)
 {
     QFile mounts(QStringLiteral("/proc/self/mounts"));
@@ -58,7 +68,7 @@ bool isMountPoint(const QString &path)
 
 } // namespace
 
-ExfatMount::ExfatMount()
+ExfatMount::ExfatMount(Layer layer) : m_layer(layer)
 {
     if (!setUp())
         tearDown();
@@ -92,6 +102,16 @@ bool ExfatMount::setUp()
             return false;
         }
     }
+    if (m_layer == Layer::Bindfs && findTool(QStringLiteral("bindfs")).isEmpty()) {
+        m_reason = QStringLiteral("bindfs is missing (package bindfs)");
+        return false;
+    }
+    if (m_layer == Layer::Sshfs &&
+        (findTool(QStringLiteral("sshfs")).isEmpty() || sftpServerPath().isEmpty())) {
+        m_reason = QStringLiteral("sshfs or sftp-server is missing (packages sshfs, "
+                                  "openssh-sftp-server)");
+        return false;
+    }
     if (!m_dir.isValid()) {
         m_reason = QStringLiteral("no temporary folder for the image");
         return false;
@@ -117,19 +137,59 @@ bool ExfatMount::setUp()
         m_reason = QStringLiteral("mkfs.exfat failed: ") + formatted.output;
         return false;
     }
-    m_mountPoint = m_dir.filePath(QStringLiteral("mnt"));
-    if (!QDir().mkpath(m_mountPoint)) {
+    m_exfatPoint = m_dir.filePath(QStringLiteral("mnt"));
+    m_mountPoint = m_layer == Layer::None ? m_exfatPoint : m_dir.filePath(QStringLiteral("layer"));
+    if (!QDir().mkpath(m_exfatPoint) || !QDir().mkpath(m_mountPoint)) {
         m_reason = QStringLiteral("cannot make the mount point");
         return false;
     }
     startWatcher();
     const CommandResult mounted =
-        runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, m_mountPoint});
-    if (!mounted.ok || !isMountPoint(m_mountPoint)) {
+        runTool(QStringLiteral("mount.exfat-fuse"), {m_loopDevice, m_exfatPoint});
+    if (!mounted.ok || !isMountPoint(m_exfatPoint)) {
         m_reason = QStringLiteral("mount.exfat-fuse failed: ") + mounted.output;
         return false;
     }
+    if (m_layer == Layer::Bindfs) {
+        const CommandResult bound = runTool(QStringLiteral("bindfs"), {m_exfatPoint, m_mountPoint});
+        if (!bound.ok || !isMountPoint(m_mountPoint)) {
+            m_reason = QStringLiteral("bindfs failed: ") + bound.output;
+            return false;
+        }
+    }
     m_mounted = true;
+    return true;
+}
+
+bool ExfatMount::mountLayer()
+{
+    if (m_layer == Layer::Bindfs) {
+        const CommandResult bound = runTool(QStringLiteral("bindfs"), {m_exfatPoint, m_mountPoint});
+        if (!bound.ok || !isMountPoint(m_mountPoint)) {
+            m_reason = QStringLiteral("bindfs failed: ") + bound.output;
+            return false;
+        }
+        return true;
+    }
+    // sshfs's passive mode speaks SFTP over its standard input and output, here to the
+    // sftp-server of openssh-sftp-server: no network, no daemon.
+    const QString sftpServer = sftpServerPath();
+    const QString pipe = m_dir.filePath(QStringLiteral("sftp.pipe"));
+    m_sshfs.setProgram(findTool(QStringLiteral("setsid")));
+    m_sshfs.setArguments({QStringLiteral("sh"), QStringLiteral("-c"),
+                          QStringLiteral("mkfifo \"$1\" && \"$2\" < \"$1\" | sshfs -f -o passive "
+                                         "\":$3\" \"$4\" > \"$1\""),
+                          QStringLiteral("exfat-sshfs"), pipe, sftpServer, m_exfatPoint,
+                          m_mountPoint});
+    m_sshfs.setStandardOutputFile(QProcess::nullDevice());
+    m_sshfs.setStandardErrorFile(QProcess::nullDevice());
+    m_sshfs.start();
+    for (int wait = 0; wait < 100 && !isMountPoint(m_mountPoint); ++wait)
+        QThread::msleep(50);
+    if (!isMountPoint(m_mountPoint)) {
+        m_reason = QStringLiteral("sshfs did not mount in passive mode over sftp-server");
+        return false;
+    }
     return true;
 }
 
@@ -138,13 +198,15 @@ bool ExfatMount::setUp()
 // do not reach it. A normal tear-down stops it first.
 void ExfatMount::startWatcher()
 {
-    const QString script =
-        QStringLiteral("read -r _; umount \"$1\" 2>/dev/null || umount -l \"$1\" 2>/dev/null; "
-                       "losetup -d \"$2\" 2>/dev/null; mountpoint -q \"$1\" || rm -rf -- \"$3\"");
+    const QString script = QStringLiteral(
+        "read -r _; [ \"$4\" = \"$1\" ] || umount \"$4\" 2>/dev/null || umount -l \"$4\" "
+        "2>/dev/null; "
+        "umount \"$1\" 2>/dev/null || umount -l \"$1\" 2>/dev/null; "
+        "losetup -d \"$2\" 2>/dev/null; mountpoint -q \"$1\" || rm -rf -- \"$3\"");
     m_watcher.setProgram(findTool(QStringLiteral("setsid")));
     m_watcher.setArguments({QStringLiteral("sh"), QStringLiteral("-c"), script,
-                            QStringLiteral("exfat-watcher"), m_mountPoint, m_loopDevice,
-                            m_dir.path()});
+                            QStringLiteral("exfat-watcher"), m_exfatPoint, m_loopDevice,
+                            m_dir.path(), m_mountPoint});
     m_watcher.setStandardOutputFile(QProcess::nullDevice());
     m_watcher.setStandardErrorFile(QProcess::nullDevice());
     m_watcher.start();
@@ -159,14 +221,23 @@ void ExfatMount::tearDown()
         m_watcher.kill();
         m_watcher.waitForFinished(CommandTimeoutMs);
     }
-    if (!m_mountPoint.isEmpty() && isMountPoint(m_mountPoint)) {
-        for (int attempt = 0; attempt < 10 && isMountPoint(m_mountPoint); ++attempt) {
-            runTool(QStringLiteral("umount"), {m_mountPoint});
-            if (isMountPoint(m_mountPoint))
+    // The upper layer first: it holds the volume below it busy.
+    for (const QString &point : {m_mountPoint, m_exfatPoint}) {
+        // sshfs ends when its mount goes, and with it the sftp-server it speaks to.
+        if (point == m_exfatPoint && m_sshfs.state() != QProcess::NotRunning &&
+            !m_sshfs.waitForFinished(CommandTimeoutMs)) {
+            m_sshfs.kill();
+            m_sshfs.waitForFinished(CommandTimeoutMs);
+        }
+        if (point.isEmpty() || !isMountPoint(point))
+            continue;
+        for (int attempt = 0; attempt < 10 && isMountPoint(point); ++attempt) {
+            runTool(QStringLiteral("umount"), {point});
+            if (isMountPoint(point))
                 QThread::msleep(200);
         }
-        if (isMountPoint(m_mountPoint))
-            runTool(QStringLiteral("umount"), {QStringLiteral("-l"), m_mountPoint});
+        if (isMountPoint(point))
+            runTool(QStringLiteral("umount"), {QStringLiteral("-l"), point});
     }
     m_mounted = false;
     if (!m_loopDevice.isEmpty()) {

@@ -13,10 +13,22 @@
 // the constructor set up, whatever happened in between; and should the test process die
 // without running destructors (an uncaught exception, a sanitizer's abort), a watcher process
 // does the same once the test's end of its input pipe closes.
+//
+// With Layer::Bindfs the volume is seen through bindfs (package bindfs), a second FUSE layer as
+// users put one over a card to change owners or rights: mountPoint() is then bindfs's. With
+// Layer::Sshfs it is seen through sshfs (packages sshfs, openssh-sftp-server) in its passive
+// mode, which speaks to a local sftp-server over a pipe: no network and no daemon.
 class ExfatMount
 {
 public:
-    ExfatMount();
+    enum class Layer
+    {
+        None,
+        Bindfs,
+        Sshfs,
+    };
+
+    explicit ExfatMount(Layer layer = Layer::None);
     ~ExfatMount();
     ExfatMount(const ExfatMount &) = delete;
     ExfatMount &operator=(const ExfatMount &) = delete;
@@ -27,13 +39,17 @@ public:
 
 private:
     bool setUp();
+    bool mountLayer();
     void startWatcher();
     void tearDown();
 
     QTemporaryDir m_dir;
     QProcess m_watcher;
+    Layer m_layer;
     QString m_loopDevice;
+    QString m_exfatPoint;
     QString m_mountPoint;
+    QProcess m_sshfs;
     bool m_mounted = false;
     QString m_reason;
 };

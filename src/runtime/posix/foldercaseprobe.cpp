@@ -57,15 +57,48 @@ QByteArray withCaseSwapped(const QByteArray &name)
     return encodeName(swapped);
 }
 
+// Only the first letter that changes with case swapped: a spelling of its own where the whole
+// name is in one case and swapping them all spells its other case form.
+QByteArray withFirstLetterSwapped(const QByteArray &name, const QByteArray &swapped)
+{
+    const QString text = decodeName(name);
+    const QString swappedText = decodeName(swapped);
+    for (qsizetype i = 0; i < text.size() && i < swappedText.size(); ++i) {
+        if (text[i] != swappedText[i]) {
+            const qsizetype length = text[i].isHighSurrogate() ? 2 : 1;
+            QString spelling = text;
+            spelling.replace(i, length, QStringView(swappedText).mid(i, length).toString());
+            return encodeName(spelling);
+        }
+    }
+    return name;
+}
+
 // ASCII letters where the name has one: a file system that ignores case ignores it for ASCII,
 // and some for ASCII alone, so other letters could make such a folder look as if it told case
 // apart. A name without them is asked about with its other letters, so that a folder of, say,
 // Greek names on a file system that tells case apart is known as such and its renames need no
 // temporary name.
+//
+// Never the name's lower- or upper-case form, the very names a run renames it to: a look-up
+// leaves an entry in the kernel for the spelling it asked about, and through a second FUSE
+// layer (bindfs or sshfs over exFAT) that entry still found the item under the new name once
+// it had left for its temporary name, so the new name looked taken. A name with one letter
+// only has no other spelling; it is not asked about, and its rename goes in two steps.
 QByteArray probeSpelling(const QByteArray &name)
 {
-    return std::any_of(name.begin(), name.end(), isAsciiLetter) ? withAsciiCaseSwapped(name)
-                                                                : withCaseSwapped(name);
+    const QByteArray swapped = std::any_of(name.begin(), name.end(), isAsciiLetter)
+                                   ? withAsciiCaseSwapped(name)
+                                   : withCaseSwapped(name);
+    const QString text = decodeName(name);
+    const auto isCaseForm = [&text](const QByteArray &spelling) {
+        const QString spelt = decodeName(spelling);
+        return spelt == toLowerCase(text) || spelt == toUpperCase(text);
+    };
+    if (!isCaseForm(swapped))
+        return swapped;
+    const QByteArray firstSwapped = withFirstLetterSwapped(name, swapped);
+    return isCaseForm(firstSwapped) ? name : firstSwapped;
 }
 
 // Whether the folder holds an entry spelled exactly name. Where the folder cannot be read the

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <string>
+#include <windows.h>
 
 namespace runtime::windows {
 
@@ -16,6 +17,12 @@ namespace runtime::windows {
 inline RuntimeError systemError(unsigned long code, ErrorSubject subject, const QString &action)
 {
     return runtime::systemError(int(code), subject, action);
+}
+
+// Whether a step's error says that another item bears the name it went to.
+inline bool isTaken(unsigned long error)
+{
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
 }
 
 // The path with the system's separators, as the Win32 calls take it.

@@ -67,11 +67,6 @@ unsigned long moveNoReplace(const QString &from, const QString &to)
     return ::GetLastError();
 }
 
-bool isTaken(unsigned long error)
-{
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-}
-
 // Why a name cannot be renamed safely on Windows, or nothing. Characters that no Windows name
 // may hold (the path separators aside, which a bare name cannot hold anyway) make a rename
 // fail, or on some file systems create something else than was asked. A dot or space at the
@@ -120,6 +115,7 @@ class WindowsPlatform : public NativePlatform
 public:
     WindowsPlatform()
         : m_twoStep([this](const QString &from, const QString &to) { return move(from, to); },
+                    sameItem, windows::TwoStepRename::spellingsOnDisk,
                     qint64(::GetCurrentProcessId()))
     {
     }
@@ -261,7 +257,7 @@ void WindowsPlatform::renameCaseOnly(const RenameTarget &target, const QString &
     const unsigned long error = move(from, to);
     // Only an item other than this one under the new name is a clash (a folder that tells
     // case apart can hold both spellings).
-    if (error != 0 && !(isTaken(error) && sameItem(from, to)))
+    if (error != 0 && !(windows::isTaken(error) && sameItem(from, to)))
         throw cannotRename(error, from, to);
     if (error == 0 && spellingOnDisk(to) == target.newName)
         return;

@@ -2,91 +2,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/windows/twosteprename.h"
 
-#include "runtime/renametarget.h"
 #include "runtime/windows/errormap.h"
 
-#include <algorithm>
-#include <limits>
 #include <utility>
 #include <windows.h>
 
 namespace runtime::windows {
 
-namespace {
-
-// Tries with the next counter while the temporary name is taken; a folder holding this many
-// of our own names means something else is wrong.
-constexpr int TemporaryNameAttempts = 100;
-
-// A cut goes back at most one code unit, so as not to split a surrogate pair: a cut name is
-// never shorter than the limit less that.
-constexpr qsizetype MostCutBack = 1;
-
-bool isTaken(unsigned long error)
+class TwoStepRename::Steps : public TwoStepSteps
 {
-    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS;
-}
-
-} // namespace
-
-TwoStepRename::TwoStepRename(Step step, qint64 processId)
-    : m_step(std::move(step)), m_processId(processId)
-{
-}
-
-QString TwoStepRename::temporaryHead(qint64 processId, quint64 counter, bool cut)
-{
-    return QLatin1String(TemporaryPrefix) + QString::number(processId) + QChar(WholeMark) +
-           QString::number(counter) + QChar(cut ? CutMark : WholeMark);
-}
-
-QString TwoStepRename::temporaryName(qint64 processId, quint64 counter, const QString &original)
-{
-    qsizetype room =
-        std::max<qsizetype>(NameLimit - temporaryHead(processId, counter, false).size(), 0);
-    if (room < original.size()) {
-        if (room > 0 && original[room].isLowSurrogate())
-            --room;
-        return temporaryHead(processId, counter, true) + original.left(room);
+public:
+    Steps(const TwoStepRename &rename, const QString &folder) : m_rename(rename), m_folder(folder)
+    {
     }
-    return temporaryHead(processId, counter, false) + original;
+
+    int move(const QString &from, const QString &to) override
+    {
+        return int(m_rename.m_step(m_folder + from, m_folder + to));
+    }
+
+    StepAnswer answerOf(int error) const override
+    {
+        if (error == 0)
+            return StepAnswer::Done;
+        if (isTaken(static_cast<unsigned long>(error)))
+            return StepAnswer::Taken;
+        if (error == ERROR_FILENAME_EXCED_RANGE)
+            return StepAnswer::TooLong;
+        return StepAnswer::Failed;
+    }
+
+    qsizetype lengthOf(QStringView name) const override { return name.size(); }
+
+    // Another entry that answers to the new name and is another item: Windows finds one of
+    // the two spellings by the new name, and which one is the file system's choice, so every
+    // spelling is looked at by its own name.
+    bool isTakenByAnother(const QString &oldName, const QString &newName) override
+    {
+        const QString oldPath = m_folder + oldName;
+        for (const QString &spelling : m_rename.m_spellings(m_folder, newName)) {
+            if (spelling != oldName && !m_rename.m_sameItem(m_folder + spelling, oldPath))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    const TwoStepRename &m_rename;
+    const QString &m_folder;
+};
+
+TwoStepRename::TwoStepRename(Step step, SameItem sameItem, Spellings spellings, qint64 processId,
+                             TwoStepRecord *record, runtime::TwoStepRename::Wait wait)
+    : m_step(std::move(step)), m_sameItem(std::move(sameItem)), m_spellings(std::move(spellings)),
+      m_sequence(processId, record, std::move(wait))
+{
 }
 
-// A whole name that fills the limit to within a code unit may have been cut.
-std::optional<TwoStepRename::Leftover> TwoStepRename::parseTemporaryName(const QString &name)
+QStringList TwoStepRename::spellingsOnDisk(const QString &folder, const QString &name)
 {
-    return runtime::parseTemporaryName(name, NameLimit - MostCutBack,
-                                       std::numeric_limits<qsizetype>::max());
+    QStringList spellings;
+    WIN32_FIND_DATAW data;
+    const HANDLE handle = ::FindFirstFileExW(nativePath(folder + name).c_str(), FindExInfoBasic,
+                                             &data, FindExSearchNameMatch, nullptr, 0);
+    if (handle == INVALID_HANDLE_VALUE)
+        return spellings;
+    do
+        spellings.append(QString::fromWCharArray(data.cFileName));
+    while (::FindNextFileW(handle, &data));
+    ::FindClose(handle);
+    return spellings;
 }
 
 void TwoStepRename::run(const QString &folder, const QString &oldName, const QString &newName,
                         const QString &oldText, const QString &newText)
 {
-    const QString action = cannotRenameText(oldText, newText);
-    const QString oldPath = folder + oldName;
-    const QString newPath = folder + newName;
-
-    QString temporaryPath;
-    unsigned long error = ERROR_ALREADY_EXISTS;
-    for (int attempt = 0; attempt < TemporaryNameAttempts && isTaken(error); ++attempt) {
-        temporaryPath = folder + temporaryName(m_processId, m_counter++, oldName);
-        error = m_step(oldPath, temporaryPath);
-    }
-    if (isTaken(error)) {
-        throw RuntimeError(errors::PathFileAccessError,
-                           action + QStringLiteral(": no temporary name in its folder is free"));
-    }
-    if (error != 0)
-        throw systemError(error, ErrorSubject::Item, action);
-
-    error = m_step(temporaryPath, newPath);
-    if (error == 0)
-        return;
-    const unsigned long putBackError = m_step(temporaryPath, oldPath);
-    const RuntimeError failure = systemError(error, ErrorSubject::Item, action);
-    if (putBackError == 0)
-        throw failure;
-    throw notPutBackError(failure, qt_error_string(int(putBackError)).trimmed(), temporaryPath);
+    Steps steps(*this, folder);
+    TemporaryNameRoom room;
+    room.firstLimit = NameLimit;
+    room.reportedLimit = NameLimit;
+    m_sequence.run(steps, oldName, newName, oldText, newText, room);
 }
 
 } // namespace runtime::windows
