@@ -9,19 +9,25 @@
 
 namespace convert {
 
-void runSetCase(runtime::FileSystem &files, SetCaseControls &controls)
+void runSetCase(runtime::FileSystem &files, SetCaseControls &controls, StepObserver *observer)
 {
     files.beginRun();
     SetCaseRunState run{files, controls, QString(), 0, 0, 0};
     Step current = Step::FilesTest;
     while (current != Step::End) {
         try {
-            current = executeStep(run, current);
+            const Step next = executeStep(run, current);
+            if (observer != nullptr)
+                observer->stepMade(run, current, next, nullptr);
+            current = next;
         } catch (const runtime::RuntimeError &error) {
             // Reporting runs outside the try: an error raised while the trap is handling one
             // is not the trap's, and leaves the run.
             reportStepError(controls, error);
-            current = continueAfterFailure(run, current);
+            const Step next = continueAfterFailure(run, current);
+            if (observer != nullptr)
+                observer->stepMade(run, current, next, &error);
+            current = next;
         }
     }
 }

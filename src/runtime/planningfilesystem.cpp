@@ -1,0 +1,198 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/planningfilesystem.h"
+
+#include "runtime/casemap.h"
+#include "runtime/folderentries.h"
+#include "runtime/paths.h"
+#include "runtime/renametarget.h"
+#include "runtime/runtimeerror.h"
+
+namespace runtime {
+
+namespace {
+
+void addName(QHash<QString, int> &names, const QString &name)
+{
+    ++names[name];
+}
+
+void removeName(QHash<QString, int> &names, const QString &name)
+{
+    const auto found = names.find(name);
+    if (found != names.end() && --found.value() <= 0)
+        names.erase(found);
+}
+
+// The folder part of a path as the working directory's path spells a folder: no trailing
+// separator but at the root.
+QString folderText(QStringView folderPart)
+{
+    QString text = folderPart.toString();
+    if (text.size() > 1 && text.endsWith(QLatin1Char('/')) &&
+        !(text.size() == 3 && text[1] == QLatin1Char(':')))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+PlanningFileSystem::PlanningFileSystem(FileSystem &files) : m_files(files) {}
+
+// A plan is of one run: what the last one planned is not on disk.
+void PlanningFileSystem::beginRun()
+{
+    m_folders.clear();
+    m_folderNames.clear();
+    m_lastRename.reset();
+}
+
+void PlanningFileSystem::setWorkingDirectory(const QString &path)
+{
+    m_workingDirectory = folderAsWorkingDirectory(path);
+}
+
+QString PlanningFileSystem::workingDirectory()
+{
+    return m_workingDirectory ? *m_workingDirectory : m_files.workingDirectory();
+}
+
+// Until a working directory of its own is set, the enumeration is the process's, and files
+// makes it; it only reads.
+QString PlanningFileSystem::findFirstEntry(const QString &pattern, int attributes)
+{
+    m_ownEntries = m_workingDirectory.has_value();
+    if (!m_ownEntries)
+        return m_files.findFirstEntry(pattern, attributes);
+    if (pattern != QLatin1String("*.*") || attributes != 0) {
+        throw RuntimeError(errors::InvalidProcedureCall,
+                           QStringLiteral("Invalid procedure call: only the pattern \"*.*\" with "
+                                          "attributes 0 can be enumerated, not \"%1\" with %2")
+                               .arg(pattern)
+                               .arg(attributes));
+    }
+    return m_entries.start(listFolder(*m_workingDirectory, EntryKind::PlainFile));
+}
+
+QString PlanningFileSystem::findNextEntry()
+{
+    return m_ownEntries ? m_entries.next() : m_files.findNextEntry();
+}
+
+void PlanningFileSystem::renameItem(const QString &oldName, const QString &newName)
+{
+    m_lastRename = Rename{oldName, newName, false, QString()};
+    // Resolved as the run resolves it, with its errors for paths of two folders or no name.
+    const std::optional<RenameTarget> wanted = renameToMake(oldName, newName);
+    if (!wanted)
+        return;
+    m_lastRename->changesName = true;
+    const QString oldOwn = wanted->oldName.toString();
+    const QString newOwn = wanted->newName.toString();
+    const QString shownNew = wanted->folder.toString() + newOwn;
+    const QString folder = folderOf(wanted->folder);
+    FolderPlan &plan = planOf(folder);
+    if (std::optional<RuntimeError> fault = knownRenameFault(plan.limit, oldName, shownNew, newOwn))
+        throw *fault;
+    if (!plan.readable)
+        return;
+    if (!plan.names.contains(oldOwn)) {
+        throw RuntimeError(errors::FileNotFound, cannotRenameText(oldName, shownNew) +
+                                                     QStringLiteral(": no item bears that name"));
+    }
+    if (const std::optional<QString> clash = clashWith(plan, folder, oldOwn, newOwn)) {
+        m_lastRename->clashingName = *clash;
+        throw RuntimeError(errors::FileAlreadyExists,
+                           cannotRenameText(oldName, shownNew) +
+                               QStringLiteral(": %1 bears that name")
+                                   .arg(quotedName(wanted->folder.toString() + *clash)));
+    }
+    removeName(plan.names, oldOwn);
+    removeName(plan.byLower, toLowerCase(oldOwn));
+    removeName(plan.byUpper, toUpperCase(oldOwn));
+    addName(plan.names, newOwn);
+    addName(plan.byLower, toLowerCase(newOwn));
+    addName(plan.byUpper, toUpperCase(newOwn));
+}
+
+bool PlanningFileSystem::isOwnExecutable(const QString &bareName)
+{
+    return m_workingDirectory ? isOwnExecutableIn(*m_workingDirectory, bareName)
+                              : m_files.isOwnExecutable(bareName);
+}
+
+bool PlanningFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)
+{
+    if (!m_workingDirectory)
+        return m_files.isWorkingDirectory(path, workingDirectory);
+    return sameOwnName(path, workingDirectory) && isSameFolderItem(path, *m_workingDirectory);
+}
+
+// Bare names are in the working directory; the folder list's paths name their folder as the
+// list spells it, which may be through a link. Both come to the folder's own path, so that
+// what the file pass planned holds for the folder pass in the same folder.
+QString PlanningFileSystem::folderOf(QStringView folderPart)
+{
+    if (folderPart.isEmpty())
+        return workingDirectory();
+    const QString text = folderText(folderPart);
+    const auto known = m_folderNames.constFind(text);
+    if (known != m_folderNames.constEnd())
+        return *known;
+    QString folder = text;
+    try {
+        folder = folderAsWorkingDirectory(text);
+    } catch (const RuntimeError &) {
+        // A folder that cannot be entered is planned under the name it was given; its
+        // renames would meet what stands in their way.
+    }
+    m_folderNames.insert(text, folder);
+    return folder;
+}
+
+PlanningFileSystem::FolderPlan &PlanningFileSystem::planOf(const QString &folder)
+{
+    const auto known = m_folders.find(folder);
+    if (known != m_folders.end())
+        return *known;
+    FolderPlan plan;
+    plan.limit = nameLimitOf(folder);
+    try {
+        for (const QString &name : everyNameIn(folder)) {
+            addName(plan.names, name);
+            addName(plan.byLower, toLowerCase(name));
+            addName(plan.byUpper, toUpperCase(name));
+        }
+    } catch (const RuntimeError &) {
+        // A folder whose names cannot be read can still be renamed in: nothing is known to
+        // stand in the way.
+        plan.readable = false;
+    }
+    return *m_folders.insert(folder, std::move(plan));
+}
+
+// The item itself never stands in its own way: where case is ignored its own name answers to
+// the new one, and it is counted out.
+std::optional<QString> PlanningFileSystem::clashWith(FolderPlan &plan, const QString &folder,
+                                                     const QString &oldName, const QString &newName)
+{
+    if (plan.names.contains(newName))
+        return newName;
+    if (plan.caseRule == CaseRule::Unknown)
+        plan.caseRule = caseRuleOf(folder, oldName);
+    if (plan.caseRule == CaseRule::Sensitive)
+        return std::nullopt;
+    const QString lower = toLowerCase(newName);
+    const QString upper = toUpperCase(newName);
+    const int others = plan.byLower.value(lower) - (toLowerCase(oldName) == lower ? 1 : 0);
+    const int othersUpper = plan.byUpper.value(upper) - (toUpperCase(oldName) == upper ? 1 : 0);
+    if (others <= 0 && othersUpper <= 0)
+        return std::nullopt;
+    for (auto name = plan.names.constBegin(); name != plan.names.constEnd(); ++name) {
+        if (name.key() != oldName && equalIgnoringCase(name.key(), newName))
+            return name.key();
+    }
+    return std::nullopt;
+}
+
+} // namespace runtime
