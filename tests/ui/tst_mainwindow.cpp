@@ -55,7 +55,7 @@ private slots:
     void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data();
     void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges();
     void windowsGoNoSmallerThanTheirDesign();
-    void menuBarHoldsOnlyAbout();
+    void menuBarHoldsAboutFirst();
     void focusOnSetCaseAndTabOrder();
     void storedOptionsAreRestoredAtLoad_data();
     void storedOptionsAreRestoredAtLoad();
@@ -233,11 +233,12 @@ void TestMainWindow::windowsGoNoSmallerThanTheirDesign()
     QVERIFY(aboutWindow->minimumWidth() >= 299 && aboutWindow->minimumHeight() >= 311);
 }
 
-void TestMainWindow::menuBarHoldsOnlyAbout()
+// "Preview" follows it (its own suite tells more).
+void TestMainWindow::menuBarHoldsAboutFirst()
 {
     open();
     const QList<QAction *> actions = mainWindow->menuBar()->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.first()->text(), QStringLiteral("About"));
     QCOMPARE(actions.first()->objectName(), QStringLiteral("aboutAction"));
     QVERIFY2(!actions.first()->menu(), "About is an item, not a menu");
