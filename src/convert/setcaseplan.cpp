@@ -82,11 +82,11 @@ public:
         case Step::WorkingFolderTest:
             openFolderRow(run);
             if (failure == nullptr && next == Step::FolderLoopStep)
-                keep(QStringLiteral("the working folder, which keeps its name"));
+                keep(QStringLiteral("the working folder"));
             break;
         case Step::OwnExecutableTest:
             if (failure == nullptr && next == Step::NextName)
-                keep(QStringLiteral("the program's own file, which keeps its name"));
+                keep(QStringLiteral("the program's own file"));
             break;
         case Step::FileUpperTest:
         case Step::FolderUpperTest:

@@ -59,8 +59,8 @@ QString failureText(const PlanRow &row)
 {
     QString text = QStringLiteral("Fails: Error %1").arg(row.error);
     if (!row.clashingName.isEmpty()) {
-        return text + QStringLiteral(", another item bears the new name: %1")
-                          .arg(runtime::quotedName(row.clashingName));
+        return text +
+               QStringLiteral(", %1 bears the new name").arg(runtime::quotedName(row.clashingName));
     }
     return row.reason.isEmpty() ? text : text + QStringLiteral(": ") + row.reason;
 }

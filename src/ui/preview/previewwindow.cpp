@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -34,7 +35,7 @@ PreviewWindow::PreviewWindow(QWidget *mainWindow, std::function<void()> setCase)
     m_counts = new QLabel(this);
     m_counts->setObjectName(QStringLiteral("previewCounts"));
     m_counts->setTextFormat(Qt::PlainText);
-    m_changesOnly = new QCheckBox(QStringLiteral("Changes only"), this);
+    m_changesOnly = new QCheckBox(QStringLiteral("&Changes only"), this);
     m_changesOnly->setObjectName(QStringLiteral("changesOnlyCheck"));
     m_changesOnly->setAccessibleDescription(
         QStringLiteral("Lists only the items that Set Case would rename or fail to rename"));
@@ -55,9 +56,9 @@ PreviewWindow::PreviewWindow(QWidget *mainWindow, std::function<void()> setCase)
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    m_table->setColumnWidth(PreviewModel::OldNameColumn, 200);
-    m_table->setColumnWidth(PreviewModel::NewNameColumn, 200);
-    m_table->setColumnWidth(PreviewModel::KindColumn, 70);
+    m_table->setColumnWidth(PreviewModel::OldNameColumn, 210);
+    m_table->setColumnWidth(PreviewModel::NewNameColumn, 210);
+    m_table->setColumnWidth(PreviewModel::KindColumn, 60);
 
     auto *buttons = new QDialogButtonBox(this);
     m_setCaseButton = buttons->addButton(QStringLiteral("Set Case"), QDialogButtonBox::AcceptRole);
@@ -66,6 +67,9 @@ PreviewWindow::PreviewWindow(QWidget *mainWindow, std::function<void()> setCase)
         QStringLiteral("Closes the preview and renames as the main window's Set Case does"));
     m_closeButton = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
     m_closeButton->setObjectName(QStringLiteral("previewCloseButton"));
+    // Enter closes: the run starts only from its own button, never from a key meant for the list.
+    m_setCaseButton->setAutoDefault(false);
+    m_closeButton->setDefault(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_settings);
@@ -73,7 +77,12 @@ PreviewWindow::PreviewWindow(QWidget *mainWindow, std::function<void()> setCase)
     layout->addWidget(m_changesOnly);
     layout->addWidget(m_table, 1);
     layout->addWidget(buttons);
-    resize(760, 440);
+    // Room for the four columns, within the screen the main window is on.
+    QSize size(860, 440);
+    if (const QScreen *shown = mainWindow != nullptr ? mainWindow->screen() : screen())
+        size = size.boundedTo(shown->availableSize());
+    resize(size);
+    m_table->setFocus();
 
     connect(m_changesOnly, &QCheckBox::toggled, m_model, &PreviewModel::setChangesOnly);
     connect(buttons, &QDialogButtonBox::accepted, this, &PreviewWindow::startRun);

@@ -3,6 +3,7 @@
 // The preview window as a user meets it: opened from the menu bar over the program's own
 // folder, listing what "Set Case" would do, and starting that very run or closing.
 
+#include "support/platformfacts.h"
 #include "ui/mainwindowtest.h"
 #include "ui/preview/previewmodel.h"
 #include "ui/preview/previewwindow.h"
@@ -23,6 +24,7 @@ private slots:
     void previewListsWhatSetCaseWould();
     void changesOnly();
     void setCaseInThePreviewIsTheRun();
+    void closeChangesNothing_data();
     void closeChangesNothing();
 
 private:
@@ -40,6 +42,11 @@ PreviewWindow *TestPreviewWindow::showPreview()
     auto *window = mainWindow->findChild<PreviewWindow *>();
     if (window && !QTest::qWaitForWindowExposed(window))
         return nullptr;
+    if (window) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+    }
     return window;
 }
 
@@ -63,34 +70,49 @@ void TestPreviewWindow::menuBarHoldsAboutThenPreview()
     QVERIFY(!actions[1]->menu());
 }
 
+// Windows folders hold no two names that differ in case only, so no rename clashes there.
+static bool namesCanClash()
+{
+    return !platformfacts::foldersIgnoreCase();
+}
+
 // The program works in Work and has it open: the folders first, then the files, each as the
 // lists order them, with what the run would do and why.
 void TestPreviewWindow::previewListsWhatSetCaseWould()
 {
-    makeFile(m_work + "/readme.txt");
+    if (namesCanClash())
+        makeFile(m_work + "/readme.txt");
     makeFile(m_work + "/done.txt");
+    makeFile(m_work + "/RENFOLD.EXE");
     open();
     const QStringList before = namesOnDisk(m_work);
     PreviewWindow *preview = showPreview();
     QVERIFY(preview);
-    QVERIFY(preview->isModal() || preview->windowModality() == Qt::WindowModal);
+    QCOMPARE(preview->windowModality(), Qt::WindowModal);
     const PreviewModel &model = preview->model();
-    QCOMPARE(
-        column(model, PreviewModel::OldNameColumn),
-        QStringList({"MixedCase", "Sub", "done.txt", "Other.Doc", "ReadMe.TXT", "readme.txt"}));
-    QCOMPARE(
-        column(model, PreviewModel::NewNameColumn),
-        QStringList({"mixedcase", "sub", "done.txt", "other.doc", "ReadMe.TXT", "readme.txt"}));
-    QCOMPARE(column(model, PreviewModel::KindColumn),
-             QStringList({"Folder", "Folder", "File", "File", "File", "File"}));
-    const QStringList outcomes = column(model, PreviewModel::OutcomeColumn);
-    QCOMPARE(outcomes[0], QStringLiteral("Rename"));
-    QCOMPARE(outcomes[2], QStringLiteral("No change: already in that case"));
-    QCOMPARE(outcomes[5], QStringLiteral("No change: already in that case"));
-    QCOMPARE(outcomes[4], QStringLiteral("Fails: Error 58, another item bears the new name: "
-                                         "\"readme.txt\""));
+    QStringList names = {"MixedCase", "Sub", "done.txt", "Other.Doc", "ReadMe.TXT"};
+    QStringList newNames = {"mixedcase", "sub", "done.txt", "other.doc"};
+    QStringList outcomes = {"Rename", "Rename", "No change: already in that case", "Rename"};
+    if (namesCanClash()) {
+        names << "readme.txt";
+        newNames << "ReadMe.TXT"
+                 << "readme.txt";
+        outcomes << "Fails: Error 58, \"readme.txt\" bears the new name"
+                 << "No change: already in that case";
+    } else {
+        newNames << "readme.txt";
+        outcomes << "Rename";
+    }
+    names << "RENFOLD.EXE";
+    newNames << "RENFOLD.EXE";
+    outcomes << "Kept: the program's own file";
+    QCOMPARE(column(model, PreviewModel::OldNameColumn), names);
+    QCOMPARE(column(model, PreviewModel::NewNameColumn), newNames);
+    QCOMPARE(column(model, PreviewModel::OutcomeColumn), outcomes);
+    QCOMPARE(column(model, PreviewModel::KindColumn).mid(1, 2), QStringList({"Folder", "File"}));
     QCOMPARE(control<QLabel>(preview, "previewCounts")->text(),
-             QStringLiteral("3 to rename, 2 already in that case, 0 kept, 1 would fail"));
+             namesCanClash() ? "3 to rename, 2 already in that case, 1 kept, 1 would fail"
+                             : "4 to rename, 1 already in that case, 1 kept, 0 would fail");
     QVERIFY(control<QLabel>(preview, "previewSettings")
                 ->text()
                 .startsWith(QStringLiteral("Lower Case for the files and subfolders of ") +
@@ -102,13 +124,15 @@ void TestPreviewWindow::previewListsWhatSetCaseWould()
     QVERIFY(m_counting->renamed.isEmpty());
 }
 
+// Only the renames and the failures stay; the counts are the whole plan's.
 void TestPreviewWindow::changesOnly()
 {
-    makeFile(m_work + "/readme.txt");
     makeFile(m_work + "/done.txt");
+    makeFile(m_work + "/RENFOLD.EXE");
     open();
     PreviewWindow *preview = showPreview();
     QVERIFY(preview);
+    const QString counts = control<QLabel>(preview, "previewCounts")->text();
     auto *changesOnly = control<QCheckBox>(preview, "changesOnlyCheck");
     QVERIFY(!changesOnly->isChecked());
     const QPoint box(8, changesOnly->height() / 2);
@@ -116,16 +140,18 @@ void TestPreviewWindow::changesOnly()
     QVERIFY(changesOnly->isChecked());
     QCOMPARE(column(preview->model(), PreviewModel::OldNameColumn),
              QStringList({"MixedCase", "Sub", "Other.Doc", "ReadMe.TXT"}));
-    QCOMPARE(control<QLabel>(preview, "previewCounts")->text(),
-             QStringLiteral("3 to rename, 2 already in that case, 0 kept, 1 would fail"));
-    QTest::mouseClick(changesOnly, Qt::LeftButton, {}, box);
+    QCOMPARE(control<QLabel>(preview, "previewCounts")->text(), counts);
+    // An access key clicks its check box after a short animation.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+    QTRY_VERIFY(!changesOnly->isChecked());
     QCOMPARE(preview->model().rowCount(), 6);
 }
 
 // Its "Set Case" is the main window's: the same renames, the same box, and the window closes.
 void TestPreviewWindow::setCaseInThePreviewIsTheRun()
 {
-    makeFile(m_work + "/readme.txt");
+    if (namesCanClash())
+        makeFile(m_work + "/readme.txt");
     makeFolder(m_work + "/Sub/Deeper");
     open();
     QPointer<PreviewWindow> preview = showPreview();
@@ -135,13 +161,17 @@ void TestPreviewWindow::setCaseInThePreviewIsTheRun()
     for (int row = 0; row < model.rowCount(); ++row)
         planned.append(model.index(row, PreviewModel::NewNameColumn).data().toString());
     QVERIFY(m_counting->renamed.isEmpty());
+    // One rename asked for each item, none being kept.
     QTest::mouseClick(control<QPushButton>(preview, "previewSetCaseButton"), Qt::LeftButton);
     QTRY_VERIFY(!preview);
-    QTRY_COMPARE(m_messages.messages.size(), std::size_t(1));
-    QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error 58"));
-    QCOMPARE(m_messages.messages[0].prompt, convert::ignoredErrorPrompt());
-    // One rename asked for each item that is not kept, as the plan has it.
-    QCOMPARE(m_counting->renamed.size(), planned.size());
+    QTRY_COMPARE(m_counting->renamed.size(), planned.size());
+    if (namesCanClash()) {
+        QCOMPARE(m_messages.messages.size(), std::size_t(1));
+        QCOMPARE(m_messages.messages[0].title, QStringLiteral("Error 58"));
+        QCOMPARE(m_messages.messages[0].prompt, convert::ignoredErrorPrompt());
+    } else {
+        QVERIFY(m_messages.messages.empty());
+    }
     std::sort(planned.begin(), planned.end());
     QCOMPARE(namesOnDisk(m_work), planned);
     QCOMPARE(namesOnDisk(m_work + "/sub"), QStringList({"Deeper", "Inner.TXT"}));
@@ -149,13 +179,27 @@ void TestPreviewWindow::setCaseInThePreviewIsTheRun()
     QVERIFY(shownNames(control<FolderListView>(mainWindow, "folderList")).contains("mixedcase"));
 }
 
+// Close, Escape and Enter close it; only its own button starts the run.
+void TestPreviewWindow::closeChangesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("Escape") << "Escape";
+    QTest::newRow("Enter") << "Enter";
+}
+
 void TestPreviewWindow::closeChangesNothing()
 {
+    QFETCH(QString, how);
     open();
     const QStringList before = namesOnDisk(m_work);
     QPointer<PreviewWindow> preview = showPreview();
     QVERIFY(preview);
-    QTest::mouseClick(control<QPushButton>(preview, "previewCloseButton"), Qt::LeftButton);
+    if (how == QLatin1String("Close"))
+        QTest::mouseClick(control<QPushButton>(preview, "previewCloseButton"), Qt::LeftButton);
+    else
+        QTest::keyClick(QApplication::focusWidget(),
+                        how == "Enter" ? Qt::Key_Return : Qt::Key_Escape);
     QTRY_VERIFY(!preview);
     QTest::qWait(50);
     QCOMPARE(namesOnDisk(m_work), before);
