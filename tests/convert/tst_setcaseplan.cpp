@@ -12,6 +12,7 @@
 #include "runtime/planningfilesystem.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
+#include "support/deepfolder.h"
 #include "support/exfatmount.h"
 #include "support/headlesscontrols.h"
 #include "support/platformfacts.h"
@@ -180,6 +181,7 @@ private slots:
 
     void planAgreesWithTheRun_data();
     void planAgreesWithTheRun();
+    void folderDeeperThanAPath();
     void rowsSayWhatAndWhy();
     void planChangesNothing();
     void ownProgramInThePlannedWorkingDirectory();
@@ -368,6 +370,42 @@ void TestSetCasePlan::planAgreesWithTheRun()
     QCOMPARE(namesIn(open), plannedNames(before, plan));
     QCOMPARE(shownMessages(run), plannedMessages(plan));
     QCOMPARE(plan.closesMainWindow, run.mainWindowClosed);
+}
+
+// A folder whose path no system call takes whole: the run enters it by steps, and the plan
+// reads it by steps.
+void TestSetCasePlan::folderDeeperThanAPath()
+{
+    const QByteArray parent = makeOpenFolder(QStringLiteral("ext4"));
+    QVERIFY(!parent.isEmpty());
+    const DeepFolder deep(parent);
+    QVERIFY(deep.isValid());
+    QVERIFY(deep.makeFile("ReadMe.TXT", "a"));
+    QVERIFY(deep.makeFile("readme.txt", "b"));
+    QVERIFY(deep.makeFile("Notes.TXT", "c"));
+    QVERIFY(deep.makeFolder("Sub"));
+    const QString workingBefore = runtime::currentWorkingDirectory();
+
+    runtime::NativeFileSystem files;
+    HeadlessControls planned(deep.path());
+    setOptions(planned, QStringLiteral("fdl"));
+    const convert::SetCasePlan plan = convert::planSetCase(files, planned);
+    QCOMPARE(runtime::currentWorkingDirectory(), workingBefore);
+    QCOMPARE(int(plan.rows.size()), 4);
+    QStringList before;
+    for (const QByteArray &entry : deep.listing())
+        before.append(QString::fromUtf8(entry.mid(2).split('=').front()));
+
+    HeadlessControls run(deep.path());
+    setOptions(run, QStringLiteral("fdl"));
+    convert::runSetCase(files, run);
+    QStringList after;
+    for (const QByteArray &entry : deep.listing())
+        after.append(QString::fromUtf8(entry.mid(2).split('=').front()));
+    std::sort(after.begin(), after.end());
+    QCOMPARE(after, plannedNames(before, plan));
+    QCOMPARE(shownMessages(run), plannedMessages(plan));
+    QCOMPARE(shownMessages(run).size(), 1);
 }
 
 void TestSetCasePlan::rowsSayWhatAndWhy()

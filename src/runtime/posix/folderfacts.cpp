@@ -56,23 +56,25 @@ struct FreeDeleter
 } // namespace
 
 // chdir needs a folder the path leads to and the right to search it; getcwd then reads the
-// path with every link resolved, which is what realpath gives.
+// path with every link resolved, which is what realpath gives. A folder deeper than one system
+// call can name is entered by steps, as changeWorkingDirectory enters it; realpath cannot take
+// its path, which is then kept as given, as the folder list gives it, its links resolved.
 QString folderAsWorkingDirectory(const QString &path)
 {
     if (!isRepresentableName(path))
         throw posix::unrepresentableNameError(openFolderAction(path));
     const QByteArray encoded = encodeName(path);
-    struct stat status;
-    if (::stat(encoded.constData(), &status) != 0)
+    const posix::FolderDescriptor folder = posix::openFolder(encoded, posix::FolderUse::Lookup);
+    if (!folder.isValid())
         throw systemError(errno, ErrorSubject::Folder, openFolderAction(path));
-    if (!S_ISDIR(status.st_mode))
-        throw systemError(ENOTDIR, ErrorSubject::Folder, openFolderAction(path));
-    if (::faccessat(AT_FDCWD, encoded.constData(), X_OK, AT_EACCESS) != 0)
+    if (::faccessat(folder.get(), ".", X_OK, AT_EACCESS) != 0)
         throw systemError(errno, ErrorSubject::Folder, openFolderAction(path));
     const std::unique_ptr<char, FreeDeleter> resolved(::realpath(encoded.constData(), nullptr));
-    if (!resolved)
-        throw systemError(errno, ErrorSubject::Folder, openFolderAction(path));
-    return decodeName(QByteArrayView(resolved.get()));
+    if (resolved)
+        return decodeName(QByteArrayView(resolved.get()));
+    if (errno == ENAMETOOLONG)
+        return path;
+    throw systemError(errno, ErrorSubject::Folder, openFolderAction(path));
 }
 
 std::vector<QString> everyNameIn(const QString &folder)
@@ -107,10 +109,12 @@ CaseRule caseRuleOf(const QString &folder, const QString &existingName)
 {
     if (!isRepresentableName(folder) || !isRepresentableName(existingName))
         return CaseRule::Unknown;
-    QByteArray prefix = encodeName(folder);
-    if (!prefix.endsWith('/'))
-        prefix.append('/');
-    switch (posix::probeFolderCase(AT_FDCWD, prefix, encodeName(existingName))) {
+    // Asked relative to the folder itself, which opens at any depth.
+    const posix::FolderDescriptor opened =
+        posix::openFolder(encodeName(folder), posix::FolderUse::Lookup);
+    if (!opened.isValid())
+        return CaseRule::Unknown;
+    switch (posix::probeFolderCase(opened.get(), QByteArray(), encodeName(existingName))) {
     case posix::FolderCase::Sensitive:
         return CaseRule::Sensitive;
     case posix::FolderCase::Insensitive:
