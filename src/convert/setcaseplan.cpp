@@ -156,8 +156,16 @@ private:
         if (!m_open || !rename)
             return;
         PlanRow &row = m_rows.back();
-        row.newName = ownName(rename->newPath);
-        if (rename->changesName) {
+        row.newName = rename->nameAfter;
+        using Leftover = runtime::PlanningFileSystem::Rename::Leftover;
+        if (rename->leftover == Leftover::OfAnotherRun) {
+            row.outcome = PlanRow::Outcome::Kept;
+            row.reason = QStringLiteral("a temporary name of another Namesmith that is running");
+        } else if (rename->leftover == Leftover::Restored) {
+            row.outcome = PlanRow::Outcome::Rename;
+            row.reason = QStringLiteral("the name a stopped run left, which first gets its old "
+                                        "name back");
+        } else if (rename->changesName) {
             row.outcome = PlanRow::Outcome::Rename;
             row.reason.clear();
         } else {
@@ -183,8 +191,10 @@ private:
         row.newName = row.oldName;
         row.error = error.number();
         row.reason = error.description();
-        if (rename && m_files.lastRename())
+        if (rename && m_files.lastRename()) {
             row.clashingName = m_files.lastRename()->clashingName;
+            row.newName = m_files.lastRename()->nameAfter;
+        }
         if (const std::optional<PlanControls::Message> message = m_controls.takeMessage()) {
             row.messagePrompt = message->prompt;
             row.messageTitle = message->title;

@@ -35,7 +35,7 @@ struct PlanRow
     Kind kind = Kind::File;
     Outcome outcome = Outcome::Unchanged;
     QString oldName; // the item's own name, or for a step the folder it concerns
-    QString newName; // the name it would have after the run
+    QString newName; // the name it would have after the run, whatever comes of it
     QString path;    // the item as the run names it: a bare name or a full path
     QString reason;  // why it is kept or unchanged, or the error's description
     // The message box the run would show for it, and the item whose name is taken (error 58).

@@ -4,6 +4,7 @@
 
 #include "runtime/casemap.h"
 #include "runtime/folderentries.h"
+#include "runtime/leftovername.h"
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/runtimeerror.h"
@@ -35,9 +36,25 @@ QString folderText(QStringView folderPart)
     return text;
 }
 
+QString ownName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 } // namespace
 
-PlanningFileSystem::PlanningFileSystem(FileSystem &files) : m_files(files) {}
+PlanningFileSystem::PlanningFileSystem(FileSystem &files)
+    : m_files(files), m_leftoverSteps(leftoverQuestions())
+{
+    m_leftoverSteps.restore = [this](const RenameTarget &target, const QString &restoredPath,
+                                     const QString &action) {
+        planRestore(target, restoredPath, action);
+        m_restoredLeftover = true;
+    };
+    m_leftoverSteps.renameItem = [this](const QString &oldName, const QString &newName) {
+        planRename(oldName, newName);
+    };
+}
 
 // A plan is of one run: what the last one planned is not on disk.
 void PlanningFileSystem::beginRun()
@@ -79,14 +96,51 @@ QString PlanningFileSystem::findNextEntry()
     return m_ownEntries ? m_entries.next() : m_files.findNextEntry();
 }
 
+// A leftover of a killed run takes the run's own way (runtime::renameLeftover), each of its
+// moves planned like any rename.
 void PlanningFileSystem::renameItem(const QString &oldName, const QString &newName)
 {
-    m_lastRename = Rename{oldName, newName, false, QString()};
+    m_lastRename =
+        Rename{oldName, newName, ownName(oldName), false, Rename::Leftover::None, QString()};
+    if (mayBeTemporaryName(oldName)) {
+        const QString temporaryName = ownName(oldName);
+        m_restoredLeftover = false;
+        bool handled = false;
+        try {
+            handled = renameLeftover(oldName, newName, m_leftoverSteps);
+        } catch (const RuntimeError &) {
+            m_lastRename->oldPath = oldName;
+            m_lastRename->newPath = newName;
+            if (m_restoredLeftover)
+                m_lastRename->leftover = Rename::Leftover::Restored;
+            throw;
+        }
+        if (handled) {
+            m_lastRename->oldPath = oldName;
+            m_lastRename->newPath = newName;
+            m_lastRename->leftover =
+                m_restoredLeftover ? Rename::Leftover::Restored : Rename::Leftover::OfAnotherRun;
+            m_lastRename->changesName = m_restoredLeftover;
+            if (!m_restoredLeftover)
+                m_lastRename->nameAfter = temporaryName;
+            return;
+        }
+    }
+    planRename(oldName, newName);
+}
+
+void PlanningFileSystem::planRename(const QString &oldName, const QString &newName)
+{
+    Rename &rename = *m_lastRename;
+    rename.oldPath = oldName;
+    rename.newPath = newName;
+    rename.changesName = false;
+    rename.clashingName.clear();
     // Resolved as the run resolves it, with its errors for paths of two folders or no name.
     const std::optional<RenameTarget> wanted = renameToMake(oldName, newName);
     if (!wanted)
         return;
-    m_lastRename->changesName = true;
+    rename.changesName = true;
     const QString oldOwn = wanted->oldName.toString();
     const QString newOwn = wanted->newName.toString();
     const QString shownNew = wanted->folder.toString() + newOwn;
@@ -94,25 +148,52 @@ void PlanningFileSystem::renameItem(const QString &oldName, const QString &newNa
     FolderPlan &plan = planOf(folder);
     if (std::optional<RuntimeError> fault = knownRenameFault(plan.limit, oldName, shownNew, newOwn))
         throw *fault;
+    if (plan.readable) {
+        if (!plan.names.contains(oldOwn)) {
+            throw RuntimeError(errors::FileNotFound,
+                               cannotRenameText(oldName, shownNew) +
+                                   QStringLiteral(": no item bears that name"));
+        }
+        if (const std::optional<QString> clash = clashWith(plan, folder, oldOwn, newOwn)) {
+            rename.clashingName = *clash;
+            throw RuntimeError(errors::FileAlreadyExists,
+                               cannotRenameText(oldName, shownNew) +
+                                   QStringLiteral(": %1 bears that name")
+                                       .arg(quotedName(wanted->folder.toString() + *clash)));
+        }
+        moveName(plan, oldOwn, newOwn);
+    }
+    rename.nameAfter = newOwn;
+}
+
+// The restore never replaces: where another item bears the old name, the temporary name stays.
+void PlanningFileSystem::planRestore(const RenameTarget &target, const QString &restoredPath,
+                                     const QString &action)
+{
+    const QString temporaryName = target.oldName.toString();
+    const QString restoredName = ownName(restoredPath);
+    const QString folder = folderOf(target.folder);
+    FolderPlan &plan = planOf(folder);
     if (!plan.readable)
         return;
-    if (!plan.names.contains(oldOwn)) {
-        throw RuntimeError(errors::FileNotFound, cannotRenameText(oldName, shownNew) +
-                                                     QStringLiteral(": no item bears that name"));
-    }
-    if (const std::optional<QString> clash = clashWith(plan, folder, oldOwn, newOwn)) {
+    if (const std::optional<QString> clash = clashWith(plan, folder, temporaryName, restoredName)) {
         m_lastRename->clashingName = *clash;
         throw RuntimeError(errors::FileAlreadyExists,
-                           cannotRenameText(oldName, shownNew) +
-                               QStringLiteral(": %1 bears that name")
-                                   .arg(quotedName(wanted->folder.toString() + *clash)));
+                           action + QStringLiteral(": %1 bears that name")
+                                        .arg(quotedName(target.folder.toString() + *clash)));
     }
-    removeName(plan.names, oldOwn);
-    removeName(plan.byLower, toLowerCase(oldOwn));
-    removeName(plan.byUpper, toUpperCase(oldOwn));
-    addName(plan.names, newOwn);
-    addName(plan.byLower, toLowerCase(newOwn));
-    addName(plan.byUpper, toUpperCase(newOwn));
+    moveName(plan, temporaryName, restoredName);
+    m_lastRename->nameAfter = restoredName;
+}
+
+void PlanningFileSystem::moveName(FolderPlan &plan, const QString &from, const QString &to)
+{
+    removeName(plan.names, from);
+    removeName(plan.byLower, toLowerCase(from));
+    removeName(plan.byUpper, toUpperCase(from));
+    addName(plan.names, to);
+    addName(plan.byLower, toLowerCase(to));
+    addName(plan.byUpper, toUpperCase(to));
 }
 
 bool PlanningFileSystem::isOwnExecutable(const QString &bareName)

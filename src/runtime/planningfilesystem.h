@@ -5,6 +5,7 @@
 #include "runtime/entrysnapshot.h"
 #include "runtime/filesystem.h"
 #include "runtime/folderfacts.h"
+#include "runtime/renametarget.h"
 
 #include <QHash>
 #include <QString>
@@ -30,10 +31,20 @@ public:
     // The rename the last renameItem asked for, whatever came of it.
     struct Rename
     {
+        enum class Leftover
+        {
+            None,
+            Restored,     // a killed run's temporary name: its old name back, then converted
+            OfAnotherRun, // a temporary name of a copy still running, left as it is
+        };
         QString oldPath;
         QString newPath;
+        // The item's own name after the rename as planned, whether or not all of it would go
+        // through: a leftover that gets its old name back keeps it where the conversion fails.
+        QString nameAfter;
         bool changesName = false; // false where the new name is exactly the old one
-        QString clashingName;     // the item that bears the new name, where it was refused so
+        Leftover leftover = Leftover::None;
+        QString clashingName; // the item that bears the new name, where it was refused so
     };
     const std::optional<Rename> &lastRename() const { return m_lastRename; }
 
@@ -60,6 +71,10 @@ private:
         bool readable = true;
     };
 
+    void planRename(const QString &oldName, const QString &newName);
+    void planRestore(const RenameTarget &target, const QString &restoredPath,
+                     const QString &action);
+    static void moveName(FolderPlan &plan, const QString &from, const QString &to);
     QString folderOf(QStringView folderPart);
     FolderPlan &planOf(const QString &folder);
     std::optional<QString> clashWith(FolderPlan &plan, const QString &folder,
@@ -73,6 +88,9 @@ private:
     QHash<QString, FolderPlan> m_folders;
     QHash<QString, QString> m_folderNames;
     std::optional<Rename> m_lastRename;
+    // The run's own sequence for a leftover temporary name, its moves planned here.
+    LeftoverSteps m_leftoverSteps;
+    bool m_restoredLeftover = false;
 };
 
 } // namespace runtime

@@ -19,7 +19,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,10 +49,14 @@ void setOptions(HeadlessControls &controls, const QString &options)
 }
 
 // Entries as the file system's bytes: "f:NAME" a file, "d:NAME" a folder, "p:NAME" a FIFO.
-bool makeEntries(const QByteArray &folder, const QByteArrayList &entries)
+// "<gone>" in a name stands for the id of a process that has ended, "<running>" for running.
+bool makeEntries(const QByteArray &folder, const QByteArrayList &entries, qint64 running = 0)
 {
+    const QByteArray gone = QByteArray::number(platformfacts::idOfAnEndedProcess());
     for (const QByteArray &entry : entries) {
-        const QByteArray path = folder + '/' + entry.mid(2);
+        QByteArray name = entry.mid(2);
+        name.replace("<gone>", gone).replace("<running>", QByteArray::number(running));
+        const QByteArray path = folder + '/' + name;
         const char kind = entry.at(0);
         const bool made = kind == 'f'   ? platformfacts::makeRawFile(path)
                           : kind == 'd' ? platformfacts::makeRawFolder(path)
@@ -83,7 +89,7 @@ QStringList namesIn(const QByteArray &folder)
 QStringList plannedNames(QStringList names, const convert::SetCasePlan &plan)
 {
     for (const PlanRow &row : plan.rows) {
-        if (row.outcome != PlanRow::Outcome::Rename)
+        if (row.kind == PlanRow::Kind::Step || row.newName == row.oldName)
             continue;
         const qsizetype at = names.indexOf(row.oldName);
         if (at >= 0)
@@ -317,6 +323,27 @@ void TestSetCasePlan::planAgreesWithTheRun_data()
          "fdu",
          "",
          true},
+        {"a killed run's leftovers get their old names back first",
+         {"f:namesmith-renaming-<gone>-0-IMG_0029.JPG", "d:namesmith-renaming-<gone>-1-DCIM",
+          "f:IMG_0030.JPG"},
+         "fdl",
+         "",
+         true},
+        {"a leftover whose old name is taken keeps its temporary name",
+         {"f:namesmith-renaming-<gone>-0-img_0029.jpg", "f:img_0029.jpg"},
+         "fl",
+         "",
+         true},
+        {"a leftover whose converted name is taken",
+         {"f:namesmith-renaming-<gone>-0-Img_0029.jpg", "f:img_0029.jpg"},
+         "fl",
+         "",
+         false},
+        {"a leftover of a copy that is running is left as it is",
+         {"f:namesmith-renaming-<running>-0-IMG_0029.JPG", "f:IMG_0030.JPG"},
+         "fl",
+         "",
+         true},
         {"neither case chosen", {"f:ReadMe.TXT", "d:Holiday"}, "fd", "", true},
         {"nothing checked", {"f:ReadMe.TXT", "d:Holiday"}, "lc", "", true},
         {"an empty folder", {}, "fdl", "", true},
@@ -342,7 +369,15 @@ void TestSetCasePlan::planAgreesWithTheRun()
     if (open.isEmpty() && volume == QLatin1String("exfat"))
         QSKIP(qPrintable(m_exfat->unavailableReason()));
     QVERIFY(!open.isEmpty());
-    QVERIFY(makeEntries(open, entries));
+    // A copy of a program named as this one is, as another running Namesmith would be.
+    QProcess running;
+    if (entries.join().contains("<running>")) {
+        const QString standIn = m_temp->filePath(QCoreApplication::applicationName());
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), standIn));
+        running.start(standIn, {QStringLiteral("30")});
+        QVERIFY(running.waitForStarted());
+    }
+    QVERIFY(makeEntries(open, entries, running.processId()));
     const QString openPath = runtime::decodeName(open);
     const QByteArray working = workingFolder.isEmpty() ? open + "/.."
                                : workingFolder == "."  ? open
@@ -370,6 +405,10 @@ void TestSetCasePlan::planAgreesWithTheRun()
     QCOMPARE(namesIn(open), plannedNames(before, plan));
     QCOMPARE(shownMessages(run), plannedMessages(plan));
     QCOMPARE(plan.closesMainWindow, run.mainWindowClosed);
+    if (running.state() != QProcess::NotRunning) {
+        running.kill();
+        running.waitForFinished();
+    }
 }
 
 // A folder whose path no system call takes whole: the run enters it by steps, and the plan

@@ -7,7 +7,9 @@
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/foldercaseprobe.h"
 #include "runtime/posix/folderdescriptor.h"
+#include "runtime/posix/otherinstance.h"
 #include "runtime/posix/sameitem.h"
+#include "runtime/posix/twosteprename.h"
 #include "runtime/renametarget.h"
 
 #include <QCoreApplication>
@@ -206,6 +208,24 @@ bool isOwnExecutableIn(const QString &folder, const QString &bareName)
     if (bareName != name && !equalIgnoringCase(bareName, name))
         return false;
     return folder == (slash == 0 ? QStringLiteral("/") : executable.left(slash));
+}
+
+// Names are bytes here: only a name whose text can be encoded is looked at.
+LeftoverSteps leftoverQuestions()
+{
+    LeftoverSteps steps;
+    steps.parse = [](const RenameTarget &target) -> std::optional<TemporaryNameParts<QString>> {
+        if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
+            return std::nullopt;
+        const std::optional<posix::TwoStepRename::Leftover> leftover =
+            posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
+        if (!leftover)
+            return std::nullopt;
+        return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
+                                           leftover->mayBeCutShort};
+    };
+    steps.mayBeAnotherInstance = posix::mayBeAnotherInstance;
+    return steps;
 }
 
 } // namespace runtime

@@ -5,6 +5,8 @@
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/windows/errormap.h"
+#include "runtime/windows/otherinstance.h"
+#include "runtime/windows/twosteprename.h"
 
 #include <QDir>
 
@@ -155,6 +157,16 @@ bool isOwnExecutableIn(const QString &folder, const QString &bareName)
         return false;
     // A drive root keeps its separator, as the working directory's path does.
     return equalIgnoringCase(folder, executable.left(slash == 2 ? 3 : slash));
+}
+
+LeftoverSteps leftoverQuestions()
+{
+    LeftoverSteps steps;
+    steps.parse = [](const RenameTarget &target) {
+        return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
+    };
+    steps.mayBeAnotherInstance = windows::mayBeAnotherInstance;
+    return steps;
 }
 
 } // namespace runtime
