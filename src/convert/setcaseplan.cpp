@@ -5,6 +5,7 @@
 #include "convert/setcasecontrols.h"
 #include "convert/setcaserun.h"
 #include "convert/setcasesteps.h"
+#include "runtime/folderentries.h"
 #include "runtime/planningfilesystem.h"
 #include "runtime/runtimeerror.h"
 
@@ -21,7 +22,7 @@ QString ownName(const QString &path)
 }
 
 // The window as a plan sees it: every value read from the window's own controls, as the run
-// reads them; what the run would show or do to the window is kept instead.
+// reads them; what the run would show or do to the window is kept instead, or only checked.
 class PlanControls : public SetCaseControls
 {
 public:
@@ -44,8 +45,17 @@ public:
     QString folderListPath() override { return m_controls.folderListPath(); }
     qint16 folderListCount() override { return m_controls.folderListCount(); }
     QString folderListEntry(qint16 index) override { return m_controls.folderListEntry(index); }
-    void refreshFolderList() override {}
-    void refreshFileList() override {}
+    // A refresh re-reads the list's folder (the file list's is the folder list's open folder):
+    // only whether that fails concerns the run, and a read of the folder tells it without
+    // touching either list.
+    void refreshFolderList() override
+    {
+        (void)runtime::listFolder(m_controls.folderListPath(), runtime::EntryKind::Folder);
+    }
+    void refreshFileList() override
+    {
+        (void)runtime::listFolder(m_controls.folderListPath(), runtime::EntryKind::PlainFile);
+    }
     void closeMainWindow() override { m_closes = true; }
     void showMessage(const QString &prompt, int, const QString &title) override
     {

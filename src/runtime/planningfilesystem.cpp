@@ -148,8 +148,8 @@ void PlanningFileSystem::planRename(const QString &oldName, const QString &newNa
     FolderPlan &plan = planOf(folder);
     if (std::optional<RuntimeError> fault = knownRenameFault(plan.limit, oldName, shownNew, newOwn))
         throw *fault;
-    if (plan.readable) {
-        if (!plan.names.contains(oldOwn)) {
+    if (plan.readable || plan.missing) {
+        if (plan.missing || !plan.names.contains(oldOwn)) {
             throw RuntimeError(errors::FileNotFound,
                                cannotRenameText(oldName, shownNew) +
                                    QStringLiteral(": no item bears that name"));
@@ -244,10 +244,11 @@ PlanningFileSystem::FolderPlan &PlanningFileSystem::planOf(const QString &folder
             addName(plan.byLower, toLowerCase(name));
             addName(plan.byUpper, toUpperCase(name));
         }
-    } catch (const RuntimeError &) {
-        // A folder whose names cannot be read can still be renamed in: nothing is known to
-        // stand in the way.
+    } catch (const RuntimeError &error) {
+        // A folder that is not there holds no item to rename. One whose names cannot be read
+        // can still be renamed in: nothing is known to stand in the way.
         plan.readable = false;
+        plan.missing = error.number() == errors::PathNotFound;
     }
     return *m_folders.insert(folder, std::move(plan));
 }

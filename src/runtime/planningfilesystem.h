@@ -69,6 +69,7 @@ private:
         CaseRule caseRule = CaseRule::Unknown;
         NameLimit limit;
         bool readable = true;
+        bool missing = false;
     };
 
     void planRename(const QString &oldName, const QString &newName);

@@ -7,6 +7,7 @@
 #include "convert/errorreport.h"
 #include "convert/setcaseplan.h"
 #include "convert/setcaserun.h"
+#include "runtime/folderentries.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/planningfilesystem.h"
@@ -117,6 +118,19 @@ QStringList shownMessages(const HeadlessControls &controls)
     return messages;
 }
 
+// The file list re-reads its folder when it is refreshed, as the window's does.
+class ListingControls : public HeadlessControls
+{
+public:
+    using HeadlessControls::HeadlessControls;
+
+    void refreshFileList() override
+    {
+        HeadlessControls::refreshFileList();
+        (void)runtime::listFolder(folderList.path(), runtime::EntryKind::PlainFile);
+    }
+};
+
 const PlanRow *rowOf(const convert::SetCasePlan &plan, const QString &oldName)
 {
     const auto found = std::find_if(plan.rows.begin(), plan.rows.end(),
@@ -188,6 +202,7 @@ private slots:
     void planAgreesWithTheRun_data();
     void planAgreesWithTheRun();
     void folderDeeperThanAPath();
+    void openFolderRemovedSinceItWasOpened();
     void rowsSayWhatAndWhy();
     void planChangesNothing();
     void ownProgramInThePlannedWorkingDirectory();
@@ -398,7 +413,7 @@ void TestSetCasePlan::planAgreesWithTheRun()
     QCOMPARE(planned.fileListRefreshes, 0);
     QVERIFY(!planned.mainWindowClosed);
 
-    HeadlessControls run(openPath);
+    ListingControls run(openPath);
     setOptions(run, options);
     convert::runSetCase(files, run);
 
@@ -445,6 +460,32 @@ void TestSetCasePlan::folderDeeperThanAPath()
     QCOMPARE(after, plannedNames(before, plan));
     QCOMPARE(shownMessages(run), plannedMessages(plan));
     QCOMPARE(shownMessages(run).size(), 1);
+}
+
+// The folder list still shows what it read; the run cannot enter the folder nor rename what
+// it lists, and the plan says so in the same boxes, the first of them on a row of its own.
+void TestSetCasePlan::openFolderRemovedSinceItWasOpened()
+{
+    const QByteArray open = makeOpenFolder(QStringLiteral("ext4"));
+    QVERIFY(!open.isEmpty());
+    QVERIFY(makeEntries(open, {"f:ReadMe.TXT", "d:Holiday", "d:RAW"}));
+    runtime::NativeFileSystem files;
+    HeadlessControls planned(runtime::decodeName(open));
+    ListingControls run(runtime::decodeName(open));
+    setOptions(planned, QStringLiteral("fdl"));
+    setOptions(run, QStringLiteral("fdl"));
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(open.toStdString()), ignored);
+
+    const convert::SetCasePlan plan = convert::planSetCase(files, planned);
+    QCOMPARE(int(plan.rows.size()), 5);
+    QCOMPARE(plan.rows[0].kind, PlanRow::Kind::Step);
+    QCOMPARE(plan.rows[0].outcome, PlanRow::Outcome::Fails);
+    QCOMPARE(plan.rows[0].oldName, runtime::decodeName(open));
+    QCOMPARE(plan.rows[0].error, runtime::errors::PathNotFound);
+    convert::runSetCase(files, run);
+    QCOMPARE(shownMessages(run), plannedMessages(plan));
+    QCOMPARE(plannedMessages(plan).size(), 5);
 }
 
 void TestSetCasePlan::rowsSayWhatAndWhy()
