@@ -104,7 +104,7 @@ void PreviewWindow::setPlan(convert::SetCasePlan plan, const QString &settings)
 void PreviewWindow::showCounts()
 {
     const PreviewModel::Counts &counts = m_model->counts();
-    m_counts->setText(QStringLiteral("%1 to rename, %2 already in that case, %3 kept, %4 would "
+    m_counts->setText(QStringLiteral("%1 to rename, %2 unchanged, %3 kept, %4 would "
                                      "fail")
                           .arg(counts.renamed)
                           .arg(counts.unchanged)

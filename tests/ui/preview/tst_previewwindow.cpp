@@ -111,8 +111,8 @@ void TestPreviewWindow::previewListsWhatSetCaseWould()
     QCOMPARE(column(model, PreviewModel::OutcomeColumn), outcomes);
     QCOMPARE(column(model, PreviewModel::KindColumn).mid(1, 2), QStringList({"Folder", "File"}));
     QCOMPARE(control<QLabel>(preview, "previewCounts")->text(),
-             namesCanClash() ? "3 to rename, 2 already in that case, 1 kept, 1 would fail"
-                             : "4 to rename, 1 already in that case, 1 kept, 0 would fail");
+             namesCanClash() ? "3 to rename, 2 unchanged, 1 kept, 1 would fail"
+                             : "4 to rename, 1 unchanged, 1 kept, 0 would fail");
     QVERIFY(control<QLabel>(preview, "previewSettings")
                 ->text()
                 .startsWith(QStringLiteral("Lower Case for the files and subfolders of ") +
