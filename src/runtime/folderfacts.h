@@ -51,11 +51,24 @@ struct NameLimit
 };
 NameLimit nameLimitOf(const QString &folder);
 
-// The error a rename of oldPath to newPath (newName its own name, in a folder of that limit)
-// would fail with before any item is touched: a name no file name can carry, or one longer than
-// the folder takes. Nothing where the rename gets that far.
-std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const QString &oldPath,
-                                             const QString &newPath, QStringView newName);
+// Why no item of a folder can be renamed, as a rename's system call would say it, in the
+// platform's error code (0 for nothing in the way, or where it cannot be told): a read-only
+// volume, said before any name is looked at, and no right to change the folder, said once the
+// new name is found free.
+struct RenameBlocker
+{
+    int readOnlyVolume = 0;
+    int noRight = 0;
+};
+RenameBlocker renameBlockerOf(const QString &folder);
+
+// The error a rename of oldPath to newPath (newName its own name, in a folder of that limit and
+// blocker) would fail with before any item is looked at: a name no file name can carry, a
+// read-only volume, or a name longer than the folder takes, in the order the platform finds
+// them. Nothing where the rename gets that far.
+std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const RenameBlocker &blocker,
+                                             const QString &oldPath, const QString &newPath,
+                                             QStringView newName);
 
 // True when path, its last part not followed, is the very folder whose full path is folder.
 bool isSameFolderItem(const QString &path, const QString &folder);

@@ -8,6 +8,7 @@
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/runtimeerror.h"
+#include "runtime/systemerror.h"
 
 namespace runtime {
 
@@ -146,7 +147,8 @@ void PlanningFileSystem::planRename(const QString &oldName, const QString &newNa
     const QString shownNew = wanted->folder.toString() + newOwn;
     const QString folder = folderOf(wanted->folder);
     FolderPlan &plan = planOf(folder);
-    if (std::optional<RuntimeError> fault = knownRenameFault(plan.limit, oldName, shownNew, newOwn))
+    if (std::optional<RuntimeError> fault =
+            knownRenameFault(plan.limit, plan.blocker, oldName, shownNew, newOwn))
         throw *fault;
     if (plan.readable || plan.missing) {
         if (plan.missing || !plan.names.contains(oldOwn)) {
@@ -161,8 +163,12 @@ void PlanningFileSystem::planRename(const QString &oldName, const QString &newNa
                                    QStringLiteral(": %1 bears that name")
                                        .arg(quotedName(wanted->folder.toString() + *clash)));
         }
-        moveName(plan, oldOwn, newOwn);
     }
+    if (plan.blocker.noRight != 0)
+        throw systemError(plan.blocker.noRight, ErrorSubject::Item,
+                          cannotRenameText(oldName, shownNew));
+    if (plan.readable)
+        moveName(plan, oldOwn, newOwn);
     rename.nameAfter = newOwn;
 }
 
@@ -238,6 +244,7 @@ PlanningFileSystem::FolderPlan &PlanningFileSystem::planOf(const QString &folder
         return *known;
     FolderPlan plan;
     plan.limit = nameLimitOf(folder);
+    plan.blocker = renameBlockerOf(folder);
     try {
         for (const QString &name : everyNameIn(folder)) {
             addName(plan.names, name);

@@ -68,6 +68,7 @@ private:
         // Asked at the first rename that needs it, and again while it cannot be told.
         CaseRule caseRule = CaseRule::Unknown;
         NameLimit limit;
+        RenameBlocker blocker;
         bool readable = true;
         bool missing = false;
     };

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,6 +31,7 @@
 #include <dirent.h>
 #include <filesystem>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 #if defined(__linux__)
 #include <sys/inotify.h>
@@ -203,6 +205,8 @@ private slots:
     void planAgreesWithTheRun();
     void folderDeeperThanAPath();
     void openFolderRemovedSinceItWasOpened();
+    void folderThatTakesNoRename_data();
+    void folderThatTakesNoRename();
     void rowsSayWhatAndWhy();
     void planChangesNothing();
     void ownProgramInThePlannedWorkingDirectory();
@@ -486,6 +490,60 @@ void TestSetCasePlan::openFolderRemovedSinceItWasOpened()
     convert::runSetCase(files, run);
     QCOMPARE(shownMessages(run), plannedMessages(plan));
     QCOMPARE(plannedMessages(plan).size(), 5);
+}
+
+void TestSetCasePlan::folderThatTakesNoRename_data()
+{
+    QTest::addColumn<bool>("readOnlyVolume");
+    QTest::addColumn<qint32>("error");
+    QTest::newRow("read-only volume") << true << runtime::errors::PathFileAccessError;
+    QTest::newRow("no right to change the folder") << false << runtime::errors::PermissionDenied;
+}
+
+// A read-only volume refuses every rename before it looks at a name, a clash included; a
+// folder the user may not change refuses only those whose new name is free.
+void TestSetCasePlan::folderThatTakesNoRename()
+{
+    QFETCH(bool, readOnlyVolume);
+    QFETCH(qint32, error);
+    if (readOnlyVolume && !platformfacts::isSuperUser())
+        QSKIP("only root mounts a folder read-only here");
+    if (!readOnlyVolume && platformfacts::permissionsDoNotApply())
+        QSKIP("permissions stop no rename here (root)");
+    const QByteArray open = makeOpenFolder(QStringLiteral("ext4"));
+    QVERIFY(!open.isEmpty());
+    QVERIFY(makeEntries(open, {"f:ReadMe.TXT", "f:readme.txt", "f:Notes.TXT", "d:Holiday"}));
+    const QString path = runtime::decodeName(open);
+    bool mounted = false;
+    if (readOnlyVolume) {
+        mounted = QProcess::execute(QStringLiteral("mount"), {"--bind", path, path}) == 0;
+        QVERIFY(mounted);
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"), {"-o", "remount,bind,ro", path}), 0);
+    } else {
+        QCOMPARE(::chmod(open.constData(), 0555), 0);
+    }
+    // The run leaves the process working in the folder, which keeps the mount busy.
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(m_savedDirectory);
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {path});
+        ::chmod(open.constData(), 0755);
+    });
+
+    runtime::NativeFileSystem files;
+    HeadlessControls planned(path);
+    setOptions(planned, QStringLiteral("fdl"));
+    const convert::SetCasePlan plan = convert::planSetCase(files, planned);
+    ListingControls run(path);
+    setOptions(run, QStringLiteral("fdl"));
+    convert::runSetCase(files, run);
+    QCOMPARE(shownMessages(run), plannedMessages(plan));
+    const PlanRow *clash = rowOf(plan, QStringLiteral("ReadMe.TXT"));
+    QVERIFY(clash);
+    QCOMPARE(clash->error, readOnlyVolume ? error : runtime::errors::FileAlreadyExists);
+    const PlanRow *notes = rowOf(plan, QStringLiteral("Notes.TXT"));
+    QVERIFY(notes);
+    QCOMPARE(notes->error, error);
 }
 
 void TestSetCasePlan::rowsSayWhatAndWhy()

@@ -162,13 +162,17 @@ NameLimit nameLimitOf(const QString &folder)
 #endif
 }
 
-// The rename's own check comes first, as NativeFileSystem makes it; then the folder's limit,
-// which the system call would meet.
-std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const QString &oldPath,
-                                             const QString &newPath, QStringView newName)
+// The rename's own check comes first, as NativeFileSystem makes it; then the system call's:
+// it asks for the right to write to the volume before its file system looks up a name.
+std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const RenameBlocker &blocker,
+                                             const QString &oldPath, const QString &newPath,
+                                             QStringView newName)
 {
     if (!isRepresentableName(oldPath) || !isRepresentableName(newPath))
         return posix::unrepresentableNameError(cannotRenameText(oldPath, newPath));
+    if (blocker.readOnlyVolume != 0)
+        return systemError(blocker.readOnlyVolume, ErrorSubject::Item,
+                           cannotRenameText(oldPath, newPath));
     qsizetype length = 0;
     switch (limit.count) {
     case NameLimit::Count::Unknown:
@@ -183,6 +187,23 @@ std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const QStri
     if (length > limit.longest)
         return systemError(ENAMETOOLONG, ErrorSubject::Item, cannotRenameText(oldPath, newPath));
     return std::nullopt;
+}
+
+// The rights of the effective user, as the rename's own checks use them (root's included).
+RenameBlocker renameBlockerOf(const QString &folder)
+{
+    if (!isRepresentableName(folder))
+        return {};
+    const posix::FolderDescriptor opened =
+        posix::openFolder(encodeName(folder), posix::FolderUse::Lookup);
+    if (!opened.isValid() || ::faccessat(opened.get(), ".", W_OK | X_OK, AT_EACCESS) == 0)
+        return {};
+    RenameBlocker blocker;
+    if (errno == EROFS)
+        blocker.readOnlyVolume = EROFS;
+    else if (errno == EACCES || errno == EPERM)
+        blocker.noRight = errno;
+    return blocker;
 }
 
 bool isSameFolderItem(const QString &path, const QString &folder)

@@ -129,13 +129,21 @@ NameLimit nameLimitOf(const QString &folder)
     return {NameLimit::Count::CodeUnits, qsizetype(longest)};
 }
 
-std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const QString &oldPath,
-                                             const QString &newPath, QStringView newName)
+std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const RenameBlocker &,
+                                             const QString &oldPath, const QString &newPath,
+                                             QStringView newName)
 {
     if (limit.count == NameLimit::Count::Unknown || newName.size() <= limit.longest)
         return std::nullopt;
     return windows::systemError(ERROR_FILENAME_EXCED_RANGE, ErrorSubject::Item,
                                 cannotRenameText(oldPath, newPath));
+}
+
+// A folder's read-only attribute does not protect its entries, and what the volume allows shows
+// only when a rename is tried.
+RenameBlocker renameBlockerOf(const QString &)
+{
+    return {};
 }
 
 bool isSameFolderItem(const QString &path, const QString &folder)
