@@ -195,11 +195,26 @@ void PlanningFileSystem::planRestore(const RenameTarget &target, const QString &
 void PlanningFileSystem::moveName(FolderPlan &plan, const QString &from, const QString &to)
 {
     removeName(plan.names, from);
+    addName(plan.names, to);
+    if (!plan.caseFormsMade)
+        return;
     removeName(plan.byLower, toLowerCase(from));
     removeName(plan.byUpper, toUpperCase(from));
-    addName(plan.names, to);
     addName(plan.byLower, toLowerCase(to));
     addName(plan.byUpper, toUpperCase(to));
+}
+
+void PlanningFileSystem::makeCaseForms(FolderPlan &plan)
+{
+    if (plan.caseFormsMade)
+        return;
+    plan.caseFormsMade = true;
+    plan.byLower.reserve(plan.names.size());
+    plan.byUpper.reserve(plan.names.size());
+    for (auto name = plan.names.constBegin(); name != plan.names.constEnd(); ++name) {
+        addName(plan.byLower, toLowerCase(name.key()));
+        addName(plan.byUpper, toUpperCase(name.key()));
+    }
 }
 
 bool PlanningFileSystem::isOwnExecutable(const QString &bareName)
@@ -246,11 +261,10 @@ PlanningFileSystem::FolderPlan &PlanningFileSystem::planOf(const QString &folder
     plan.limit = nameLimitOf(folder);
     plan.blocker = renameBlockerOf(folder);
     try {
-        for (const QString &name : everyNameIn(folder)) {
+        const std::vector<QString> names = everyNameIn(folder);
+        plan.names.reserve(qsizetype(names.size()));
+        for (const QString &name : names)
             addName(plan.names, name);
-            addName(plan.byLower, toLowerCase(name));
-            addName(plan.byUpper, toUpperCase(name));
-        }
     } catch (const RuntimeError &error) {
         // A folder that is not there holds no item to rename. One whose names cannot be read
         // can still be renamed in: nothing is known to stand in the way.
@@ -271,6 +285,7 @@ std::optional<QString> PlanningFileSystem::clashWith(FolderPlan &plan, const QSt
         plan.caseRule = caseRuleOf(folder, oldName);
     if (plan.caseRule == CaseRule::Sensitive)
         return std::nullopt;
+    makeCaseForms(plan);
     const QString lower = toLowerCase(newName);
     const QString upper = toUpperCase(newName);
     const int others = plan.byLower.value(lower) - (toLowerCase(oldName) == lower ? 1 : 0);

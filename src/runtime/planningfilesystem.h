@@ -58,13 +58,15 @@ public:
     bool isWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
 private:
-    // One folder's names as the plan has left them. Names are looked up exactly and in both case
-    // forms, since two names can share an upper-case form but not a lower-case one.
+    // One folder's names as the plan has left them. Names are looked up exactly and, where the
+    // folder ignores case or cannot tell, in both case forms, since two names can share an
+    // upper-case form but not a lower-case one; those forms are made only for such a folder.
     struct FolderPlan
     {
         QHash<QString, int> names;
         QHash<QString, int> byLower;
         QHash<QString, int> byUpper;
+        bool caseFormsMade = false;
         // Asked at the first rename that needs it, and again while it cannot be told.
         CaseRule caseRule = CaseRule::Unknown;
         NameLimit limit;
@@ -77,6 +79,7 @@ private:
     void planRestore(const RenameTarget &target, const QString &restoredPath,
                      const QString &action);
     static void moveName(FolderPlan &plan, const QString &from, const QString &to);
+    static void makeCaseForms(FolderPlan &plan);
     QString folderOf(QStringView folderPart);
     FolderPlan &planOf(const QString &folder);
     std::optional<QString> clashWith(FolderPlan &plan, const QString &folder,
