@@ -12,7 +12,7 @@
 
 namespace convert {
 
-void runSetCase(runtime::FileSystem &files, SetCaseControls &controls)
+void runSetCase(runtime::FileSystem &files, SetCaseControls &controls, StepObserver *observer)
 {
     // The folder is opened before the first step, so that every step acts on the one the list
     // showed; what went wrong in opening it is the failure of each step that needs it.
@@ -23,12 +23,18 @@ void runSetCase(runtime::FileSystem &files, SetCaseControls &controls)
     Step current = Step::FilesTest;
     while (current != Step::End) {
         try {
-            current = executeStep(run, current);
+            const Step next = executeStep(run, current);
+            if (observer != nullptr)
+                observer->stepMade(run, current, next, nullptr);
+            current = next;
         } catch (const runtime::RuntimeError &error) {
             // Reporting runs outside the try: an error raised while the trap is handling one
             // is not the trap's, and leaves the run.
             reportStepError(controls, error);
-            current = continueAfterFailure(run, current);
+            const Step next = continueAfterFailure(run, current);
+            if (observer != nullptr)
+                observer->stepMade(run, current, next, &error);
+            current = next;
         }
     }
 }

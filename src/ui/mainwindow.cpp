@@ -12,6 +12,7 @@
 #include "ui/clientarea.h"
 #include "ui/defaulterrorreport.h"
 #include "ui/pixelperfecticonengine.h"
+#include "ui/preview/previewwindow.h"
 #include "ui/run/runsession.h"
 #include "ui/twips.h"
 
@@ -127,6 +128,8 @@ void MainWindow::buildControls()
 {
     m_aboutAction = menuBar()->addAction(QStringLiteral("About"));
     m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
+    m_previewAction = menuBar()->addAction(QStringLiteral("Preview"));
+    m_previewAction->setObjectName(QStringLiteral("previewAction"));
 
     // Sizable, never below the design size, at which every control stands where it was
     // designed to.
@@ -226,6 +229,7 @@ void MainWindow::connectHandlers()
     connect(m_setCaseButton, &QPushButton::clicked, this, handler(&MainWindow::setCase));
     connect(m_exitButton, &QPushButton::clicked, this, handler(&MainWindow::exitProgram));
     connect(m_aboutAction, &QAction::triggered, this, handler(&MainWindow::showAbout));
+    connect(m_previewAction, &QAction::triggered, this, handler(&MainWindow::showPreview));
 }
 
 // Input made during a run is held back by the run's session; a handler reached some other
@@ -309,6 +313,12 @@ void MainWindow::showAbout()
     if (!aboutWindow)
         aboutWindow = new AboutWindow(m_messages);
     aboutWindow->showAndActivate();
+}
+
+// The preview's "Set Case" is this window's own handler of its button, reached the same way.
+void MainWindow::showPreview()
+{
+    openPreview(this, m_files, *m_options, *m_folderList, [this] { handle(&MainWindow::setCase); });
 }
 
 // The closing sequence. A failed save goes to the error report, which ends the program, so

@@ -66,6 +66,7 @@ private:
     void setCase();
     void exitProgram();
     void showAbout();
+    void showPreview();
     void saveAndRelease();
 
     runtime::FileSystem &m_files;
@@ -83,6 +84,7 @@ private:
     QPushButton *m_setCaseButton = nullptr;
     QPushButton *m_exitButton = nullptr;
     QAction *m_aboutAction = nullptr;
+    QAction *m_previewAction = nullptr;
     // Shown over the lower controls while a long run is under way.
     QProgressBar *m_progressBar = nullptr;
     std::unique_ptr<OptionWidgets> m_options;

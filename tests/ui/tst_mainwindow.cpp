@@ -55,7 +55,7 @@ private slots:
     void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges_data();
     void enlargedWindowGrowsTheListsAndKeepsTheRestToItsEdges();
     void windowsGoNoSmallerThanTheirDesign();
-    void menuBarHoldsOnlyAbout();
+    void menuBarHoldsAboutFirst();
     void everyControlHasItsAccessibleName_data();
     void everyControlHasItsAccessibleName();
     void listsDescribeTheFolderTheyList();
@@ -297,11 +297,12 @@ void TestMainWindow::aMissingControlFailsItsTestAlone()
     QCOMPARE(control<CheckBox>(mainWindow, "noSuchCheck"), missing);
 }
 
-void TestMainWindow::menuBarHoldsOnlyAbout()
+// "Preview" follows it (its own suite tells more).
+void TestMainWindow::menuBarHoldsAboutFirst()
 {
     open();
     const QList<QAction *> actions = mainWindow->menuBar()->actions();
-    QCOMPARE(actions.size(), 1);
+    QCOMPARE(actions.size(), 2);
     QCOMPARE(actions.first()->text(), QStringLiteral("About"));
     QCOMPARE(actions.first()->objectName(), QStringLiteral("aboutAction"));
     QVERIFY2(!actions.first()->menu(), "About is an item, not a menu");
