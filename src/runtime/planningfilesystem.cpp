@@ -275,7 +275,7 @@ PlanningFileSystem::FolderPlan &PlanningFileSystem::planOf(const QString &folder
         plan.readable = false;
         plan.missing = error.number() == errors::PathNotFound;
     }
-    return *m_folders.insert(folder, std::move(plan));
+    return *m_folders.insert(folder, plan);
 }
 
 // The item itself never stands in its own way: where case is ignored its own name answers to

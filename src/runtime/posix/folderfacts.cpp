@@ -3,11 +3,11 @@
 #include "runtime/folderfacts.h"
 
 #include "runtime/namecodec.h"
+#include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/foldercaseprobe.h"
 #include "runtime/posix/folderdescriptor.h"
-#include "runtime/otherinstance.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/posix/twosteprename.h"
 #include "runtime/renametarget.h"

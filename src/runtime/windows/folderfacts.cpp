@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/folderfacts.h"
 
+#include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/windows/errormap.h"
-#include "runtime/otherinstance.h"
 #include "runtime/windows/twosteprename.h"
 
 #include <QDir>
