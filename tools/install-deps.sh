@@ -45,6 +45,30 @@ done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# On a fresh desktop the system's own updates often hold the package manager's lock for a
+# while after the first boot: wait for it, but not for ever.
+lock_wait=${NAMESMITH_APT_LOCK_WAIT:-600}
+apt_log=$(mktemp)
+trap 'rm -f "$apt_log"' EXIT
+apt_get() {
+    local status=0
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout="$lock_wait" \
+        "$@" 2>"$apt_log" || status=$?
+    cat "$apt_log" >&2
+    [ $status -eq 0 ] && return 0
+    if grep -qi 'could not get lock\|unable to acquire the dpkg frontend lock\|unable to lock' \
+        "$apt_log"; then
+        echo "install-deps.sh: the package manager stayed busy for $lock_wait s: another program" \
+            "(often the system's own updates) holds its lock. Let it finish, then run this" \
+            "again; NAMESMITH_APT_LOCK_WAIT=SECONDS sets how long to wait." >&2
+    else
+        echo "install-deps.sh: apt-get $1 failed (exit status $status)." >&2
+    fi
+    exit 1
+}
+
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "(If another program is using the package manager, this waits up to $lock_wait s for it.)"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"
