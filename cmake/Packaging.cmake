@@ -84,6 +84,11 @@ if(UNIX AND NOT APPLE)
 
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/namesmith.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The right-click entries on folders of Dolphin (a service menu) and Nemo (an action).
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/filemanagers/namesmith-dolphin.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus RENAME namesmith.desktop)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/filemanagers/namesmith.nemo_action
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
     install(FILES ${NAMESMITH_PACKAGING_DIR}/${NAMESMITH_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 32)
@@ -143,6 +148,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and so are invisible to shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_NAMESMITH_SANITIZE ${NAMESMITH_SANITIZE})
+set(CPACK_NAMESMITH_RELEASE_EPOCH ${NAMESMITH_RELEASE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpackprojectconfig.cmake)
 # The source package holds what git tracks: no build trees, no .git (a folder in a clone, a file
 # in a worktree), no editor caches.

@@ -24,6 +24,8 @@ test=(
     exfatprogs exfat-fuse fuse3 util-linux
     # The package test: build, validate, lint, inspect, and compile the Windows resources.
     desktop-file-utils appstream lintian dpkg-dev file llvm clang
+    # The package test asks GIO which program opens folders.
+    libglib2.0-bin shared-mime-info
 )
 screenshot=(xvfb xauth xdotool imagemagick x11-utils)
 
