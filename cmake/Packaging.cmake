@@ -9,6 +9,8 @@ include(GNUInstallDirs)
 # Reverse-DNS identity of the application for AppStream and the macOS bundle. example.org is a
 # reserved domain: it claims no one's name until the project has a domain of its own.
 set(NAMESMITH_APP_ID "org.example.namesmith")
+# The About window gives the same address for problems (src/ui/aboutwindow.cpp); the package
+# test checks that the two agree.
 set(NAMESMITH_MAINTAINER "Namesmith maintainers <maintainers@namesmith.example>")
 # The day this version was released, as seconds since 1970 (noon UTC), so that the AppStream
 # release, the Debian changelog and the copyright year cannot disagree.

@@ -76,6 +76,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# The About window names the same address for problems (its texts are UTF-16 in the binary).
+contact=$(field Maintainer | sed -n 's/.*<\(.*\)>.*/\1/p')
+[ -n "$contact" ] || fail "the Maintainer field has no address: '$(field Maintainer)'"
 depends=$(field Depends)
 echo "Depends: $depends"
 # The Gui library comes with Widgets; it is listed only once the binary calls it directly.
@@ -93,6 +96,8 @@ if grep -q 'not found' <<<"$needs"; then
     fail "unresolved libraries:"$'\n'"$(grep 'not found' <<<"$needs")"
 fi
 grep -q 'libasan\|libubsan' <<<"$needs" && fail "the packaged binary is built with sanitizers"
+strings -el "$binary" | grep -qxF "$contact" ||
+    fail "the About window does not give the package's address $contact for problems"
 # The unpacked program must start and keep running (it is ended here after a few seconds), in
 # an empty folder and with settings of its own, so that it touches nothing of the user's.
 mkdir -p "$work/start/cwd" "$work/start/config"
