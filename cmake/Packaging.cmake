@@ -9,6 +9,8 @@ include(GNUInstallDirs)
 # Reverse-DNS identity of the application for AppStream and the macOS bundle. example.org is a
 # reserved domain: it claims no one's name until the project has a domain of its own.
 set(NAMESMITH_APP_ID "org.example.namesmith")
+# The About window gives the same address for problems (src/ui/aboutwindow.cpp); the package
+# test checks that the two agree.
 set(NAMESMITH_MAINTAINER "Namesmith maintainers <maintainers@namesmith.example>")
 # The day this version was released, as seconds since 1970 (noon UTC), so that the AppStream
 # release, the Debian changelog and the copyright year cannot disagree.
@@ -84,6 +86,11 @@ if(UNIX AND NOT APPLE)
 
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/namesmith.desktop
             DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # The right-click entries on folders of Dolphin (a service menu) and Nemo (an action).
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/filemanagers/namesmith-dolphin.desktop
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/kio/servicemenus RENAME namesmith.desktop)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/filemanagers/namesmith.nemo_action
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/nemo/actions)
     install(FILES ${NAMESMITH_PACKAGING_DIR}/${NAMESMITH_APP_ID}.metainfo.xml
             DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
     foreach(size 16 32)
@@ -156,6 +163,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and so are invisible to shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_NAMESMITH_SANITIZE ${NAMESMITH_SANITIZE})
+set(CPACK_NAMESMITH_RELEASE_EPOCH ${NAMESMITH_RELEASE_EPOCH})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/cpackprojectconfig.cmake)
 # The source package holds what git tracks: no build trees, no .git (a folder in a clone, a file
 # in a worktree), no editor caches.

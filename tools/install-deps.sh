@@ -32,6 +32,8 @@ test=(
     clang-tidy shellcheck cmake-format
     # The fuzz targets: clang's libFuzzer and sanitizer runtimes.
     libclang-rt-14-dev
+    # The package test asks GIO which program opens folders.
+    libglib2.0-bin shared-mime-info
 )
 screenshot=(xvfb xauth xdotool imagemagick x11-utils)
 
@@ -53,6 +55,46 @@ done
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+
+# On a fresh desktop the system's own updates often hold the package manager's lock for a
+# while after the first boot: wait for it, but not for ever. apt-get waits by itself for the
+# dpkg lock (DPkg::Lock::Timeout), not for the lock of its package lists, so each command is
+# also tried again until the time is up.
+lock_wait=${NAMESMITH_APT_LOCK_WAIT:-600}
+apt_log=$(mktemp)
+trap 'rm -f "$apt_log"' EXIT
+apt_get() {
+    local status start=$SECONDS told=
+    while :; do
+        status=0
+        DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=5 "$@" \
+            2>"$apt_log" || status=$?
+        if [ $status -eq 0 ]; then
+            cat "$apt_log" >&2
+            return 0
+        fi
+        if ! grep -qi 'could not get lock\|unable to acquire the dpkg frontend lock\|unable to lock' \
+            "$apt_log"; then
+            cat "$apt_log" >&2
+            echo "install-deps.sh: apt-get $1 failed (exit status $status)." >&2
+            exit 1
+        fi
+        if [ $((SECONDS - start)) -ge "$lock_wait" ]; then
+            cat "$apt_log" >&2
+            echo "install-deps.sh: the package manager stayed busy for $lock_wait s: another" \
+                "program (often the system's own updates) holds its lock. Let it finish, then" \
+                "run this again; NAMESMITH_APT_LOCK_WAIT=SECONDS sets how long to wait." >&2
+            exit 1
+        fi
+        if [ -z "$told" ]; then
+            echo "Another program is using the package manager; waiting for it, up to" \
+                "$lock_wait s:" "$(sed -n '/^E: /{s/^E: //;p;q}' "$apt_log")" >&2
+            told=yes
+        fi
+        sleep 5
+    done
+}
+
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+apt_get update -qq
+apt_get install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/filelistview.h"
 
+#include "controls/focusmark.h"
+#include "controls/listrowdelegate.h"
 #include "controls/listsetup.h"
 #include "controls/namelistmodel.h"
 #include "runtime/folderentries.h"
@@ -14,6 +16,7 @@ namespace controls {
 FileListView::FileListView(QWidget *parent) : QListView(parent), m_model(new NameListModel(this))
 {
     setUpList(*this, m_model);
+    setItemDelegate(new ListRowDelegate(this));
     // Through the runtime's own decoding, so that a folder name that is not UTF-8 opens.
     setPath(runtime::currentWorkingDirectory());
 }
@@ -30,6 +33,25 @@ void FileListView::setPath(const QString &path)
 void FileListView::refresh()
 {
     setPath(m_path);
+}
+
+void FileListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    drawEmptyListFocus(*this);
+}
+
+// The mark of an empty list is the list's own, which the view does not repaint by itself.
+void FileListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void FileListView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace controls

@@ -28,6 +28,11 @@ public:
     // Re-reads the files of the folder shown.
     void refresh();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
     runtime::NameOrder m_order;
     QString m_path;

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/folderlistview.h"
 
+#include "controls/focusmark.h"
 #include "controls/foldertreemodel.h"
 #include "controls/indentdelegate.h"
 #include "controls/listsetup.h"
@@ -63,6 +64,26 @@ void FolderListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void FolderListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    drawEmptyListFocus(*this);
+}
+
+// The mark of a list without a highlighted row is the list's own, which the view does not
+// repaint by itself.
+void FolderListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void FolderListView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
 }
 
 } // namespace controls

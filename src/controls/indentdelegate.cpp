@@ -28,7 +28,7 @@ void IndentDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
 {
     QStyleOptionViewItem indented(option);
     indented.rect.setLeft(option.rect.left() + indentOf(option, index));
-    QStyledItemDelegate::paint(painter, indented, index);
+    paintRow(painter, indented, index);
 }
 
 } // namespace controls

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/aboutwindow.h"
 
+#include "controls/focusmark.h"
 #include "runtime/conversions.h"
 #include "ui/defaulterrorreport.h"
 #include "ui/twips.h"
@@ -41,7 +42,7 @@ QFont titleFont()
 }
 
 // The design, in twips.
-constexpr QSize ClientArea = twipsSize(4485, 4665);
+constexpr QSize ClientAreaDesign = twipsSize(4485, 4665);
 constexpr QRect ProductLabelDesign = twipsRect(360, 240, 1455, 255);
 constexpr QRect VersionLabelDesign = twipsRect(1920, 240, 735, 255);
 constexpr QRect UsageLabelDesign = twipsRect(360, 720, 3615, 3375);
@@ -75,14 +76,15 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry)
 } // namespace
 
 // Each block starts on a line of its own. No empty lines between them: the text then fits its
-// label in the common platform fonts. The contact lines name the product and no person. The
-// text is the program's own to the letter, "sesssion" and the double spaces included.
+// label in the common platform fonts. The contact lines say whose program it is, where a
+// problem goes (the package's maintainer address) and its licence, and name no person. The
+// usage text is the program's own to the letter, "sesssion" and the double spaces included.
 QString aboutUsageText()
 {
     return QStringLiteral(
-        "Namesmith\n"
-        "no e-mail\n"
-        "The Namesmith project, no web site\n"
+        "The Namesmith project\n"
+        "maintainers@namesmith.example\n"
+        "Licence: GPL-3.0-or-later\n"
         "To use Namesmith, simply select the type of conversion to be made, select the type of "
         "item to be converted (files/folders) and select the directory in which all "
         "files/folders are to be converted.  Then press the \"Set Case\" button. Namesmith can "
@@ -112,6 +114,7 @@ AboutWindow::AboutWindow(runtime::MessageService &messages)
     m_okButton->setAutoDefault(false);
     m_okButton->setDefault(false);
     m_okButton->setFocus();
+    controls::showFocusFromStart(*this);
     fitToTexts();
     connect(m_okButton, &QPushButton::clicked, this,
             [this] { guarded(m_messages, [this] { closeWindow(); }); });
@@ -175,9 +178,10 @@ void AboutWindow::fitToTexts()
     growToText(m_usageLabel, UsageLabelDesign);
     const int pushedDown = m_usageLabel->geometry().bottom() - UsageLabelDesign.bottom();
     m_okButton->move(OkButtonDesign.topLeft() + QPoint(0, pushedDown));
-    const int rightMargin = ClientArea.width() - (UsageLabelDesign.right() + 1);
-    setFixedSize(std::max(ClientArea.width(), m_versionLabel->geometry().right() + 1 + rightMargin),
-                 ClientArea.height() + pushedDown);
+    const int rightMargin = ClientAreaDesign.width() - (UsageLabelDesign.right() + 1);
+    setFixedSize(
+        std::max(ClientAreaDesign.width(), m_versionLabel->geometry().right() + 1 + rightMargin),
+        ClientAreaDesign.height() + pushedDown);
 }
 
 void AboutWindow::closeWindow()

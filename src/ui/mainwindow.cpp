@@ -4,6 +4,7 @@
 
 #include "controls/checkbox.h"
 #include "controls/filelistview.h"
+#include "controls/focusmark.h"
 #include "controls/folderlistview.h"
 #include "controls/optionbutton.h"
 #include "options/optionstore.h"
@@ -115,6 +116,8 @@ MainWindow::MainWindow(runtime::FileSystem &files, runtime::SettingsStore &setti
     nameForAssistiveTools();
     describeLists();
     setTabOrderAndFocus();
+    // A single Space presses "Set Case": the user sees where the focus is before any key.
+    controls::showFocusFromStart(*this);
     connectHandlers();
 }
 

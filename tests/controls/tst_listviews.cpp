@@ -51,6 +51,9 @@ public:
 QList<int> paintedStarts(QListView &list, int rows)
 {
     list.selectionModel()->clear();
+    // A focused list with no highlighted row marks its whole inside, which would hide where
+    // each row starts.
+    list.clearFocus();
     const QImage image = list.viewport()->grab().toImage();
     const qreal ratio = image.devicePixelRatio();
     // Below the last row, where the list shows nothing but its background.

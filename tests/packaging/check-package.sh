@@ -26,7 +26,7 @@ quiet cmake -S "$src" -B "$release" -G "$generator" -DCMAKE_MAKE_PROGRAM="$make_
     -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF
 quiet cmake --build "$release"
 
-rm -rf "$out" "$root" "$work/refused" "$work/start"
+rm -rf "$out" "$root" "$work/refused" "$work/start" "$work/again"
 if [ "$outer_sanitized" = ON ]; then
     step "a sanitized tree refuses to package"
     if cpack -G DEB --config "$outer_config" -B "$work/refused" >/dev/null 2>&1; then
@@ -44,11 +44,21 @@ fi
 deb=${debs[0]}
 echo "$deb"
 
+step "the same package again"
+# Made a second later from the same tree, it must be the same to the byte: nothing in it may
+# carry the time it was made.
+sleep 1
+rm -rf "$work/again"
+quiet cpack -G DEB --config "$release/CPackConfig.cmake" -B "$work/again"
+cmp "$deb" "$work/again/$(basename "$deb")" || fail "a second package of the same tree differs"
+
 step "contents"
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 doc=/usr/share/doc/namesmith
 for path in ./usr/bin/namesmith \
     ./usr/share/applications/namesmith.desktop \
+    ./usr/share/kio/servicemenus/namesmith.desktop \
+    ./usr/share/nemo/actions/namesmith.nemo_action \
     ./usr/share/icons/hicolor/16x16/apps/namesmith.png \
     ./usr/share/icons/hicolor/32x32/apps/namesmith.png \
     ./usr/share/icons/hicolor/scalable/apps/namesmith.svg \
@@ -67,6 +77,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] ||
     fail "Architecture is '$(field Architecture)'"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# The About window names the same address for problems (its texts are UTF-16 in the binary).
+contact=$(field Maintainer | sed -n 's/.*<\(.*\)>.*/\1/p')
+[ -n "$contact" ] || fail "the Maintainer field has no address: '$(field Maintainer)'"
 depends=$(field Depends)
 echo "Depends: $depends"
 # The Gui library comes with Widgets; it is listed only once the binary calls it directly.
@@ -84,6 +97,10 @@ if grep -q 'not found' <<<"$needs"; then
     fail "unresolved libraries:"$'\n'"$(grep 'not found' <<<"$needs")"
 fi
 grep -q 'libasan\|libubsan' <<<"$needs" && fail "the packaged binary is built with sanitizers"
+# grep reads to the end: with -q it would leave strings to die of a broken pipe, and pipefail
+# would take that for a missing address.
+strings -el "$binary" | grep -xF "$contact" >/dev/null ||
+    fail "the About window does not give the package's address $contact for problems"
 # The unpacked program must start and keep running (it is ended here after a few seconds), in
 # an empty folder and with settings of its own, so that it touches nothing of the user's.
 mkdir -p "$work/start/cwd" "$work/start/config"
@@ -97,8 +114,56 @@ desktop=$root/usr/share/applications/namesmith.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 key() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(key Exec)" = "namesmith %f" ] || fail "Exec is '$(key Exec)'"
-[ "$(key MimeType)" = "inode/directory;" ] || fail "MimeType is '$(key MimeType)', not a folder's"
+[ -z "$(key MimeType)" ] || fail "the menu entry claims '$(key MimeType)': it could become the default"
 [ "$(key Icon)" = namesmith ] || fail "Icon is '$(key Icon)'"
+
+step "right-click entries of file managers"
+menu=$root/usr/share/kio/servicemenus/namesmith.desktop
+desktop-file-validate "$menu" || fail "desktop-file-validate rejects Dolphin's service menu"
+menukey() { sed -n "/^\[Desktop Action openWithNamesmith\]/,\$ s/^$1=//p" "$menu"; }
+grep -qxF 'MimeType=inode/directory;' "$menu" || fail "the service menu is not offered on folders"
+grep -qxF 'Actions=openWithNamesmith;' "$menu" || fail "the service menu names no action"
+[ "$(menukey Exec)" = "namesmith -- %f" ] || fail "the service menu runs '$(menukey Exec)'"
+[ "$(menukey Name)" = "Open with Namesmith" ] || fail "the service menu reads '$(menukey Name)'"
+# Nemo has no validator: the keys it needs, as it reads them.
+action=$root/usr/share/nemo/actions/namesmith.nemo_action
+sed -n 1,4p "$action" | grep -qxF '[Nemo Action]' || fail "the Nemo action has no [Nemo Action] group"
+for line in 'Name=Open with Namesmith' 'Exec=namesmith -- %F' 'Selection=s' 'Extensions=dir;' \
+    'Quote=double' 'Icon-Name=namesmith' 'Dependencies=namesmith;'; do
+    grep -qxF "$line" "$action" || fail "the Nemo action lacks $line"
+done
+
+step "never the default for folders"
+# GIO picks the default among the entries that claim a type (file managers' and any other)
+# when nothing is configured; in an XDG environment of the package alone, and beside a stand-in
+# file manager whose name sorts after ours, Namesmith must be neither default nor offered.
+xdg=$work/xdg
+rm -rf "$xdg"
+mkdir -p "$xdg/data" "$xdg/bin" "$xdg/home" "$xdg/config" "$xdg/config-dirs" "$xdg/runtime"
+chmod 700 "$xdg/runtime"
+cp -r "$root/usr/share/applications" "$xdg/data/applications"
+ln -s /usr/share/mime "$xdg/data/mime"
+# GIO lists only entries whose program is on the path.
+for program in namesmith zz-filemanager; do
+    printf '#!/bin/sh\n' >"$xdg/bin/$program"
+    chmod +x "$xdg/bin/$program"
+done
+gio_mime() {
+    update-desktop-database "$xdg/data/applications"
+    env -i PATH="$xdg/bin:/usr/bin:/bin" HOME="$xdg/home" XDG_DATA_DIRS="$xdg/data" \
+        XDG_DATA_HOME="$xdg/home/share" XDG_CONFIG_HOME="$xdg/config" \
+        XDG_CONFIG_DIRS="$xdg/config-dirs" XDG_RUNTIME_DIR="$xdg/runtime" \
+        gio mime inode/directory 2>&1
+}
+alone=$(gio_mime)
+echo "without a file manager: $alone"
+grep -q namesmith <<<"$alone" && fail "GIO offers Namesmith for folders: $alone"
+printf '[Desktop Entry]\nType=Application\nName=File Manager\nExec=zz-filemanager %%U\nMimeType=inode/directory;\n' \
+    >"$xdg/data/applications/zz-filemanager.desktop"
+beside=$(gio_mime)
+grep -q 'Default application for .*inode/directory.*: zz-filemanager.desktop' <<<"$beside" ||
+    fail "the file manager is not the default beside Namesmith: $beside"
+grep -q namesmith <<<"$beside" && fail "GIO offers Namesmith for folders: $beside"
 
 step "icons"
 icons=$root/usr/share/icons/hicolor

@@ -5,6 +5,8 @@
 
 #include "mainwindowtest.h"
 
+#include <QRegularExpression>
+
 using namespace controls;
 using ui::aboutWindow;
 using ui::mainWindow;
@@ -116,14 +118,21 @@ void TestAboutWindow::aboutWindowTexts()
     }
 
     const QString usage = control<QLabel>(aboutWindow, "usageLabel")->text();
-    QVERIFY(usage.contains(
-        "To use Namesmith, simply select the type of conversion to be made, select the type of "
-        "item to be converted (files/folders) and select the directory in which all "
-        "files/folders are to be converted.  Then press the \"Set Case\" button. Namesmith can "
-        "also be set to automatically close once the conversions are complete.  Settings are "
-        "kept from sesssion to session."));
-    QVERIFY(usage.contains("If you start Namesmith from within a DOS window it will "
-                           "automatically set itself to the current DOS directory."));
+    // The contact lines: whose program it is, where a problem is reported, and the licence.
+    const QStringList lines = usage.split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.mid(0, 3), QStringList({"The Namesmith project", "maintainers@namesmith.example",
+                                           "Licence: GPL-3.0-or-later"}));
+    QCOMPARE(
+        lines[3],
+        QStringLiteral(
+            "To use Namesmith, simply select the type of conversion to be made, select the type of "
+            "item to be converted (files/folders) and select the directory in which all "
+            "files/folders are to be converted.  Then press the \"Set Case\" button. Namesmith can "
+            "also be set to automatically close once the conversions are complete.  Settings are "
+            "kept from sesssion to session."));
+    QCOMPARE(lines[4], QStringLiteral("If you start Namesmith from within a DOS window it will "
+                                      "automatically set itself to the current DOS directory."));
 }
 
 // Whatever font the platform gives, every label holds its text, nothing overlaps, and all
@@ -138,7 +147,9 @@ void TestAboutWindow::aboutWindowClipsNoText()
         QVERIFY2(aboutWindow->rect().contains(a->geometry()), qPrintable(a->objectName()));
         if (auto *label = qobject_cast<QLabel *>(a)) {
             const QFontMetrics metrics(label->font());
-            for (const QString &word : label->text().split(' ', Qt::SkipEmptyParts)) {
+            const QStringList words =
+                label->text().split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+            for (const QString &word : words) {
                 QVERIFY2(metrics.horizontalAdvance(word) <= label->width(),
                          qPrintable(label->objectName() + " clips " + word));
             }
