@@ -6,8 +6,8 @@
 # uninstaller where they belong; the version information and icon inside namesmith.exe; the
 # installed program started offscreen; one Set Case run in
 # the program's own folder on the windows platform (under Xvfb), which must leave namesmith.exe
-# alone and save the options in the registry; then a silent uninstall that leaves nothing
-# behind.
+# alone and save the options in the registry; a reinstall, which keeps them; then a silent
+# uninstall that leaves nothing behind, the options included.
 #
 # Usage: check-windows-installer.sh BUILD_DIR WORK_DIR VERSION CPACK WINE ICON
 set -euo pipefail
@@ -68,8 +68,53 @@ for file in "${shipped[@]}" Uninstall.exe; do
 done
 menu_entry=$(find "$drive" -ipath '*/Start Menu/Programs/Namesmith/Namesmith.lnk' | head -n 1)
 [ -n "$menu_entry" ] || fail "no Start-menu entry Namesmith"
-"$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Namesmith' \
-    >"$work/uninstall-key.txt" 2>&1 || fail "no uninstall entry in the registry"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Namesmith'
+"$wine" reg query "$uninstall_key" >"$work/uninstall-key.txt" 2>&1 ||
+    fail "no uninstall entry in the registry"
+
+step "the uninstall entry's numbers"
+entry=$(tr -d '\r' <"$work/uninstall-key.txt")
+for name in NoModify NoRepair; do
+    grep -qE "^\s+$name\s+REG_DWORD\s+0x1$" <<<"$entry" || fail "$name is not the number 1: $entry"
+done
+# The size in KiB, as Windows lists it: what the folder holds, give or take the rounding.
+estimated=$(sed -nE 's/^\s+EstimatedSize\s+REG_DWORD\s+0x([0-9a-f]+)$/\1/p' <<<"$entry")
+if [ -z "$estimated" ]; then
+    fail "no EstimatedSize number: $entry"
+else
+    estimated=$((16#$estimated))
+    actual=$(($(du -sb "$installed" | cut -f1) / 1024))
+    [ $((estimated - actual)) -le 64 ] && [ $((actual - estimated)) -le 64 ] ||
+        fail "EstimatedSize is $estimated KiB, the folder holds $actual KiB"
+fi
+
+step "the Start-menu entry starts in the user's profile folder"
+python3 - "$menu_entry" <<'PYTHON' || fail "the Start-menu entry $menu_entry"
+import struct, sys
+link = open(sys.argv[1], "rb").read()
+# A shell link (MS-SHLLINK): a 76-byte header, the optional ID list and link info, then the
+# counted strings, each present only where its flag is set.
+flags = struct.unpack_from("<I", link, 0x14)[0]
+at = 76
+if flags & 0x1:
+    at += 2 + struct.unpack_from("<H", link, at)[0]
+if flags & 0x2:
+    at += struct.unpack_from("<I", link, at)[0]
+strings = {}
+for bit, name in ((0x4, "name"), (0x8, "relative path"), (0x10, "start folder"),
+                  (0x20, "arguments"), (0x40, "icon")):
+    if flags & bit:
+        count = struct.unpack_from("<H", link, at)[0]
+        width = 2 if flags & 0x80 else 1
+        raw = link[at + 2:at + 2 + count * width]
+        # Wine counts the terminating zero too; Windows does not.
+        strings[name] = raw.decode("utf-16-le" if width == 2 else "latin-1").rstrip("\0")
+        at += 2 + count * width
+folder = strings.get("start folder")
+if folder != "%USERPROFILE%":
+    print("the start folder is %r, not %%USERPROFILE%%" % folder, file=sys.stderr)
+    sys.exit(1)
+PYTHON
 
 step "version information and icon compiled into namesmith.exe"
 python3 - "$installed/namesmith.exe" "$icon" "$version" <<'PYTHON' || fail "namesmith.exe's resources"
@@ -148,12 +193,23 @@ names=$(ls "$installed")
 grep -qx 'README.TXT' <<<"$names" || fail "the run did not rename ReadMe.txt: $names"
 grep -qx 'namesmith.exe' <<<"$names" || fail "the program's own file was renamed: $names"
 grep -qx 'QT6CORE.DLL' <<<"$names" || fail "the run did not rename Qt6Core.dll: $names"
-stored=$("$wine" reg query "$options" 2>&1 | tr -d '\r')
+stored=$("$wine" reg query "$options" 2>&1 | tr -d '\r') || true
 for entry in Files=1 Folders=0 Results=1 Lower=False Upper=True; do
     grep -qE "^\s+${entry%%=*}\s+REG_SZ\s+${entry#*=}$" <<<"$stored" ||
         fail "the registry does not hold ${entry%%=*} = ${entry#*=}: $stored"
 done
 rm "$installed/README.TXT"
+
+step "a reinstall keeps the options"
+# The installer runs the uninstaller of what is there first; the options are the user's.
+quiet "$wine" "$installer" /S
+settle
+[ -f "$installed/namesmith.exe" ] || fail "the reinstall left no namesmith.exe"
+stored=$("$wine" reg query "$options" 2>&1 | tr -d '\r') || true
+for entry in Files=1 Folders=0 Results=1 Lower=False Upper=True; do
+    grep -qE "^\s+${entry%%=*}\s+REG_SZ\s+${entry#*=}$" <<<"$stored" ||
+        fail "after the reinstall the registry does not hold ${entry%%=*} = ${entry#*=}: $stored"
+done
 
 step "silent uninstall"
 quiet "$wine" "$installed/Uninstall.exe" /S
