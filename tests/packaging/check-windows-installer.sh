@@ -9,10 +9,10 @@
 # alone and save the options in the registry; a reinstall, which keeps them; then a silent
 # uninstall that leaves nothing behind, the options included.
 #
-# Usage: check-windows-installer.sh BUILD_DIR WORK_DIR VERSION CPACK WINE ICON
+# Usage: check-windows-installer.sh BUILD_DIR WORK_DIR VERSION CPACK WINE ICON ICU_DATA_CHECK
 set -euo pipefail
 
-build=$1 work=$2 version=$3 cpack=$4 wine=$5 icon=$6
+build=$1 work=$2 version=$3 cpack=$4 wine=$5 icon=$6 icu_data_check=$7
 # shellcheck source=checksteps.sh
 source "$(dirname "$0")/checksteps.sh"
 
@@ -24,6 +24,8 @@ wineserver=$(dirname "$(readlink -f "$wine")")/wineserver
 [ -x "$wineserver" ] || wineserver=wineserver
 unset DISPLAY WAYLAND_DISPLAY
 settle() { "$wineserver" -w; }
+# A Unix folder as a Windows program sees it (Wine maps drive Z: to /).
+winepath_of() { echo "Z:${1//\//\\}"; }
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 step "make the packages"
@@ -38,12 +40,23 @@ zip=$work/packages/namesmith-$version-win64.zip
 
 shipped=(namesmith.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll icuuc72.dll icuin72.dll icudt72.dll
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
-    platforms/qwindows.dll platforms/qoffscreen.dll styles/qwindowsvistastyle.dll)
+    platforms/qwindows.dll styles/qwindowsvistastyle.dll)
+# The tests' own platform plugin and library stay in the build tree.
+not_shipped=(platforms/qoffscreen.dll Qt6Test.dll)
 step "ZIP contents"
 listing=$(unzip -Z1 "$zip")
 for file in "${shipped[@]}"; do
     grep -qxF "namesmith-$version-win64/$file" <<<"$listing" || fail "the ZIP lacks $file"
 done
+for file in "${not_shipped[@]}"; do
+    ! grep -qxF "namesmith-$version-win64/$file" <<<"$listing" || fail "the ZIP holds $file"
+done
+
+step "sizes"
+# What a download and an install cost: the installer under 15 MB, the install under 40 MB.
+installer_bytes=$(stat -c %s "$installer")
+echo "installer $installer_bytes bytes, ZIP $(stat -c %s "$zip") bytes"
+[ "$installer_bytes" -lt 15000000 ] || fail "the installer is $installer_bytes bytes"
 
 step "Wine prefix"
 quiet "$wine" wineboot -i
@@ -66,6 +79,42 @@ installed="$drive/Program Files/Namesmith"
 for file in "${shipped[@]}" Uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install lacks $file"
 done
+for file in "${not_shipped[@]}"; do
+    [ ! -e "$installed/$file" ] || fail "the install holds $file"
+done
+installed_bytes=$(du -sb "$installed" | cut -f1)
+echo "installed $installed_bytes bytes"
+[ "$installed_bytes" -lt 40000000 ] || fail "the install takes $installed_bytes bytes"
+# Stripped: no symbols and no debug sections in any executable or DLL. (Long section names,
+# such as Qt's .qtversion, keep a string table where the symbol table was.)
+find "$installed" -iname '*.dll' -o -iname '*.exe' | python3 -c '
+import struct, sys
+failed = False
+for path in sys.stdin.read().splitlines():
+    image = open(path, "rb").read()
+    pe = struct.unpack_from("<I", image, 0x3C)[0]
+    count = struct.unpack_from("<H", image, pe + 6)[0]
+    symbols_at, symbols = struct.unpack_from("<II", image, pe + 12)
+    table = pe + 24 + struct.unpack_from("<H", image, pe + 20)[0]
+    strings = symbols_at + 18 * symbols
+    names = []
+    for index in range(count):
+        name = image[table + 40 * index:table + 40 * index + 8].rstrip(b"\0")
+        if name.startswith(b"/"):
+            at = strings + int(name[1:])
+            name = image[at:image.index(b"\0", at)]
+        names.append(name.decode())
+    debug = [name for name in names if name.startswith(".debug")]
+    if symbols or debug:
+        print("%s: %d symbols, %s" % (path, symbols, " ".join(debug)), file=sys.stderr)
+        failed = True
+sys.exit(1 if failed else 0)' || fail "an executable or DLL is not stripped"
+
+step "ICU's trimmed data beside the installed program"
+cp "$icu_data_check" "$work/icudatacheck.exe"
+out=$(cd "$work" && WINEPATH="$(winepath_of "$installed")" "$wine" ./icudatacheck.exe 2>&1) ||
+    fail "ICU's data: $out"
+rm "$work/icudatacheck.exe"
 menu_entry=$(find "$drive" -ipath '*/Start Menu/Programs/Namesmith/Namesmith.lnk' | head -n 1)
 [ -n "$menu_entry" ] || fail "no Start-menu entry Namesmith"
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Namesmith'
@@ -150,16 +199,29 @@ for index in range(count):
 sys.exit(1 if failed else 0)
 PYTHON
 
-step "the installed program starts offscreen"
-out=$(cd "$installed" && WINEQT_QPA_PLATFORM=offscreen "$wine" ./namesmith.exe --version | tr -d '\r')
+step "the installed program answers and starts"
+# The command line is answered before any display is needed.
+out=$(cd "$installed" && "$wine" ./namesmith.exe --version | tr -d '\r')
 [ "$out" = "namesmith $version" ] || fail "--version printed '$out'"
-# Started for real, it stays up until it is ended.
-(cd "$installed" && exec env WINEQT_QPA_PLATFORM=offscreen "$wine" ./namesmith.exe) &
-running=$!
-sleep 5
-kill -0 "$running" 2>/dev/null || fail "the installed program ended by itself"
+# Started for real, on the windows platform that users get, it stays up until it is ended.
+cat >"$work/stays-up.sh" <<'EOF'
+set -euo pipefail
+installed=$1 wine=$2
+(cd "$installed" && exec "$wine" ./namesmith.exe) &
+program=$!
+timeout 60 xdotool search --sync --onlyvisible --name '^    Namesmith$' >/dev/null || {
+    echo "no main window within 60 s" >&2
+    exit 1
+}
+sleep 2
+kill -0 "$program" 2>/dev/null || { echo "the program ended by itself" >&2; exit 1; }
+EOF
+# A Wine session started without a display would hold on to no display: let it end first.
+settle
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    bash "$work/stays-up.sh" "$installed" "$wine" >"$work/stays-up.log" 2>&1 ||
+    fail "the installed program under Xvfb: $(cat "$work/stays-up.log")"
 "$wineserver" -k 2>/dev/null || true
-wait "$running" 2>/dev/null || true
 
 step "a run in the program's own folder leaves namesmith.exe alone"
 options='HKCU\Software\Namesmith\Namesmith\Options'
