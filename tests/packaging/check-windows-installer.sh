@@ -199,6 +199,70 @@ for index in range(count):
 sys.exit(1 if failed else 0)
 PYTHON
 
+step "the manifests, and the installer's version information"
+python3 - "$installed/namesmith.exe" "$installer" "$version" <<'PYTHON' || fail "the manifests"
+import re, struct, sys
+import xml.etree.ElementTree as ET
+failed = False
+def fail(text):
+    global failed
+    print(text, file=sys.stderr)
+    failed = True
+def manifest(path):
+    data = open(path, "rb").read()
+    found = re.search(rb"<assembly.*?</assembly>", data, re.S)
+    if not found:
+        fail("%s has no manifest" % path)
+        return data, None
+    return data, ET.fromstring(found.group(0))
+def setting(root, name):
+    for element in root.iter():
+        if element.tag.endswith("}" + name):
+            return (element.text or "").strip()
+    return None
+windows10 = "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"
+
+exe, root = manifest(sys.argv[1])
+if root is not None:
+    oses = [element.get("Id") for element in root.iter() if element.tag.endswith("}supportedOS")]
+    if oses != [windows10]:
+        fail("namesmith.exe supports %r" % oses)
+    for name, wanted in (("longPathAware", "true"), ("dpiAwareness", "PerMonitorV2"),
+                         ("dpiAware", "true/pm")):
+        if setting(root, name) != wanted:
+            fail("namesmith.exe: %s is %r" % (name, setting(root, name)))
+    controls = [element for element in root.iter() if element.tag.endswith("}assemblyIdentity")
+                and element.get("name") == "Microsoft.Windows.Common-Controls"]
+    if not controls or controls[0].get("version") != "6.0.0.0":
+        fail("namesmith.exe does not ask for common controls 6")
+    level = [element.get("level") for element in root.iter()
+             if element.tag.endswith("}requestedExecutionLevel")]
+    if level != ["asInvoker"]:
+        fail("namesmith.exe asks for %r" % level)
+
+setup, root = manifest(sys.argv[2])
+if root is not None:
+    awareness = setting(root, "dpiAwareness") or ""
+    if not awareness.startswith("PerMonitorV2"):
+        fail("the installer's DPI awareness is %r" % awareness)
+    oses = [element.get("Id") for element in root.iter() if element.tag.endswith("}supportedOS")]
+    if windows10 not in oses:
+        fail("the installer supports %r" % oses)
+major, minor, patch, tweak = (int(part) for part in sys.argv[3].split("."))
+at = setup.find(struct.pack("<I", 0xFEEF04BD))
+if at < 0:
+    fail("the installer has no version information")
+else:
+    numbers = struct.unpack_from("<4I", setup, at + 8)
+    if numbers != ((major << 16) | minor, (patch << 16) | tweak) * 2:
+        fail("the installer's version is %r" % (numbers,))
+    # A value follows its key after padding to four bytes.
+    if not any(("ProductName\0" + pad + "Namesmith\0").encode("utf-16-le") in setup
+               for pad in ("", "\0")):
+        fail("the installer's version information does not name Namesmith")
+sys.exit(1 if failed else 0)
+PYTHON
+
 step "the installed program answers and starts"
 # The command line is answered before any display is needed.
 out=$(cd "$installed" && "$wine" ./namesmith.exe --version | tr -d '\r')
