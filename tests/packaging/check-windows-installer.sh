@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: The Namesmith developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Makes the Windows packages of a cross-built tree and tries the installer under Wine, in a
-# Wine prefix of its own: a silent install (/S), the program's files, Start-menu entry and
-# uninstaller where they belong; the version information and icon inside namesmith.exe; the
-# installed program started offscreen; one Set Case run in
-# the program's own folder on the windows platform (under Xvfb), which must leave namesmith.exe
-# alone and save the options in the registry; a reinstall, which keeps them; then a silent
-# uninstall that leaves nothing behind, the options included.
+# Makes the Windows packages of a cross-built tree, signed with a throwaway certificate, and
+# tries the installer under Wine, in a Wine prefix of its own: the signatures; the sizes, the
+# stripped DLLs and ICU's trimmed data; a silent install (/S), the program's files, Start-menu
+# entry (and its start folder) and uninstaller where they belong, the uninstall entry's
+# numbers; the manifests; the version information and icon inside namesmith.exe; the
+# installed program's --version and its start on the windows platform (under Xvfb); one Set
+# Case run in the program's own folder, which must leave namesmith.exe alone and save the
+# options in the registry; a reinstall, which keeps them; then a silent uninstall that leaves
+# nothing behind, the options included.
 #
 # Usage: check-windows-installer.sh BUILD_DIR WORK_DIR VERSION CPACK WINE ICON ICU_DATA_CHECK
 set -euo pipefail
@@ -27,6 +29,17 @@ settle() { "$wineserver" -w; }
 # A Unix folder as a Windows program sees it (Wine maps drive Z: to /).
 winepath_of() { echo "Z:${1//\//\\}"; }
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+
+step "a throwaway signing certificate"
+# Made here for this run alone: the packaging signs with whatever certificate it is given, and
+# this checks that what it ships carries a signature that verifies against it.
+quiet openssl req -x509 -newkey rsa:3072 -nodes -days 2 -subj "/CN=Namesmith test signing" \
+    -addext "keyUsage=critical,digitalSignature" -addext "extendedKeyUsage=codeSigning" \
+    -keyout "$work/signing-key.pem" -out "$work/signing-cert.pem"
+export NAMESMITH_SIGN_CERT=$work/signing-cert.pem NAMESMITH_SIGN_KEY=$work/signing-key.pem
+unset NAMESMITH_SIGN_PASSWORD_FILE NAMESMITH_SIGN_TIMESTAMP
+# Passes when the file's Authenticode signature verifies against the throwaway certificate.
+signed() { osslsigncode verify -CAfile "$NAMESMITH_SIGN_CERT" -in "$1" >"$work/verify.log" 2>&1; }
 
 step "make the packages"
 quiet "$cpack" -G "ZIP;NSIS" --config "$build/CPackConfig.cmake" -B "$work/packages"
@@ -51,6 +64,12 @@ done
 for file in "${not_shipped[@]}"; do
     ! grep -qxF "namesmith-$version-win64/$file" <<<"$listing" || fail "the ZIP holds $file"
 done
+
+step "signatures of the installer and the ZIP's program"
+signed "$installer" || fail "the installer's signature: $(cat "$work/verify.log")"
+unzip -q -o "$zip" "namesmith-$version-win64/namesmith.exe" -d "$work/zip"
+signed "$work/zip/namesmith-$version-win64/namesmith.exe" ||
+    fail "the ZIP's namesmith.exe's signature: $(cat "$work/verify.log")"
 
 step "sizes"
 # What a download and an install cost: the installer under 15 MB, the install under 40 MB.
@@ -81,6 +100,9 @@ for file in "${shipped[@]}" Uninstall.exe; do
 done
 for file in "${not_shipped[@]}"; do
     [ ! -e "$installed/$file" ] || fail "the install holds $file"
+done
+for file in namesmith.exe Uninstall.exe; do
+    signed "$installed/$file" || fail "the installed $file's signature: $(cat "$work/verify.log")"
 done
 installed_bytes=$(du -sb "$installed" | cut -f1)
 echo "installed $installed_bytes bytes"
