@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commandline.h"
 
+#include "runtime/console.h"
 #include "runtime/namecodec.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
@@ -98,9 +99,7 @@ CommandLine printing(const QString &text)
 
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    runtime::writeText(stream, text);
 }
 
 } // namespace
@@ -112,6 +111,8 @@ QStringList programArguments(int argc, char *argv[])
     if (QCoreApplication::instance() != nullptr)
         return QCoreApplication::arguments();
 #endif
+    if (std::optional<QStringList> arguments = runtime::systemArguments())
+        return *arguments;
     QStringList arguments;
     arguments.reserve(argc);
     for (int i = 0; i < argc; ++i) {

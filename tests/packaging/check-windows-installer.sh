@@ -309,6 +309,29 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
     fail "the installed program under Xvfb: $(cat "$work/stays-up.log")"
 "$wineserver" -k 2>/dev/null || true
 
+step "in a console: the answers, the refusal and the exit status"
+# cmd in a terminal of its own (script gives it one), as a user types in a console window;
+# Wine draws the console with cursor moves, which become spaces again here.
+# The folder's name has letters from beyond the local 8-bit set, which only UTF-16 carries.
+missing='Z:\tmp\missing-é-Ω-Ж'
+in_console() {
+    local command status
+    command=$(printf '%q ' "$wine" cmd /c namesmith.exe "$@")
+    console_out=$(cd "$installed" && LC_ALL=C.UTF-8 SHELL=/bin/bash script -qec "$command" /dev/null </dev/null |
+        perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g' |
+        tr -d '\r') && status=0 || status=$?
+    console_status=$status
+}
+for row in "--version|0|namesmith $version" "--help|0|Usage: namesmith [FOLDER]" \
+    "$missing|2|namesmith: Cannot open folder \"$missing\""; do
+    IFS='|' read -r argument wanted_status wanted <<<"$row"
+    in_console "$argument"
+    [ "$console_status" = "$wanted_status" ] ||
+        fail "cmd /c namesmith.exe $argument ended with $console_status, not $wanted_status"
+    grep -qF -- "$wanted" <<<"$console_out" ||
+        fail "cmd /c namesmith.exe $argument printed '$console_out', not '$wanted'"
+done
+
 step "a run in the program's own folder leaves namesmith.exe alone"
 options='HKCU\Software\Namesmith\Namesmith\Options'
 for entry in Files=1 Folders=0 Results=1 Lower=False Upper=True; do

@@ -4,13 +4,12 @@
 // root collation order, opened for any locale (those without data fall back to it), and the
 // case mappings. Started beside the DLLs it checks, or with them on the search path; prints
 // what fails and ends with status 1.
-#include <unicode/uchar.h>
-#include <unicode/ucol.h>
-#include <unicode/uversion.h>
-
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <unicode/uversion.h>
 
 namespace {
 
@@ -61,8 +60,9 @@ void checkRootOrder(const char *locale)
         const char16_t *after;
     };
     const Pair pairs[] = {
-        {u"apple", u"Banana"}, {u"resume", u"r\u00e9sum\u00e9"}, {u"\u00e4pfel", u"Birne"},
-        {u"zebra", u"\u03b1\u03bb\u03c6\u03b1"}, {u"file 9", u"file 10"},
+        {u"apple", u"Banana"},     {u"resume", u"r\u00e9sum\u00e9"},
+        {u"\u00e4pfel", u"Birne"}, {u"zebra", u"\u03b1\u03bb\u03c6\u03b1"},
+        {u"file 9", u"file 10"},
     };
     for (const Pair &pair : pairs) {
         if (ucol_strcoll(collator.get(), pair.before, -1, pair.after, -1) != UCOL_LESS)
