@@ -8,7 +8,8 @@
 # numbers; the manifests; the version information and icon inside namesmith.exe; the
 # installed program's --version and its start on the windows platform (under Xvfb); one Set
 # Case run in the program's own folder, which must leave namesmith.exe alone and save the
-# options in the registry; a reinstall, which keeps them; then a silent uninstall that leaves
+# options in the registry; a reinstall, which keeps them; a run started through the
+# Start-menu entry, which works in the profile folder; then a silent uninstall that leaves
 # nothing behind, the options included.
 #
 # Usage: check-windows-installer.sh BUILD_DIR WORK_DIR VERSION CPACK WINE ICON ICU_DATA_CHECK
@@ -381,6 +382,36 @@ for entry in Files=1 Folders=0 Results=1 Lower=False Upper=True; do
     grep -qE "^\s+${entry%%=*}\s+REG_SZ\s+${entry#*=}$" <<<"$stored" ||
         fail "after the reinstall the registry does not hold ${entry%%=*} = ${entry#*=}: $stored"
 done
+
+step "started from the Start menu, the program works in the user's profile folder"
+# The same run, started through the entry as the shell starts it: it renames a file in the
+# profile folder and nothing in the program's.
+profile=$(find "$drive/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n 1)
+touch "$profile/ProbeName.txt"
+settle
+cat >"$work/run-from-menu.sh" <<'EOF'
+set -euo pipefail
+entry=$1 wine=$2
+"$wine" start /unix "$entry"
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^    Namesmith$' | head -n 1)
+xdotool windowfocus --sync "$window"
+sleep 1
+xdotool key space
+for _ in $(seq 60); do
+    xdotool search --onlyvisible --name '^    Namesmith$' >/dev/null 2>&1 || exit 0
+    sleep 1
+done
+echo "the program did not end after its run" >&2
+exit 1
+EOF
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    bash "$work/run-from-menu.sh" "$menu_entry" "$wine" >"$work/run-from-menu.log" 2>&1 ||
+    fail "the run from the Start menu under Xvfb: $(cat "$work/run-from-menu.log")"
+settle
+ls "$profile" | grep -qx 'PROBENAME.TXT' || fail "the run did not work in $profile: $(ls "$profile")"
+names=$(ls "$installed")
+grep -qx 'Qt6Core.dll' <<<"$names" || fail "the run from the Start menu renamed in $installed: $names"
+rm -f "$profile/PROBENAME.TXT" "$profile/ProbeName.txt"
 
 step "silent uninstall"
 quiet "$wine" "$installed/Uninstall.exe" /S
