@@ -156,8 +156,10 @@ if [ -z "$estimated" ]; then
 else
     estimated=$((16#$estimated))
     actual=$(($(du -sb "$installed" | cut -f1) / 1024))
-    [ $((estimated - actual)) -le 64 ] && [ $((actual - estimated)) -le 64 ] ||
+    difference=$((estimated - actual))
+    if [ "${difference#-}" -gt 64 ]; then
         fail "EstimatedSize is $estimated KiB, the folder holds $actual KiB"
+    fi
 fi
 
 step "the Start-menu entry starts in the user's profile folder"
@@ -408,7 +410,8 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
     bash "$work/run-from-menu.sh" "$menu_entry" "$wine" >"$work/run-from-menu.log" 2>&1 ||
     fail "the run from the Start menu under Xvfb: $(cat "$work/run-from-menu.log")"
 settle
-ls "$profile" | grep -qx 'PROBENAME.TXT' || fail "the run did not work in $profile: $(ls "$profile")"
+# The Linux side of Wine's drive keeps the letter case the run gave.
+[ -f "$profile/PROBENAME.TXT" ] || fail "the run did not work in $profile: $(ls "$profile")"
 names=$(ls "$installed")
 grep -qx 'Qt6Core.dll' <<<"$names" || fail "the run from the Start menu renamed in $installed: $names"
 rm -f "$profile/PROBENAME.TXT" "$profile/ProbeName.txt"
