@@ -26,8 +26,10 @@ set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro NamesmithUninstallOptions"
 # What CPack's script template lacks is in namesmith.nsh (see there); the signing command it
 # runs on each executable signs only when a certificate is given.
 set(NAMESMITH_SIGN_COMMAND "bash \"${PROJECT_SOURCE_DIR}/packaging/windows/sign-windows.sh\"")
-install(CODE "execute_process(COMMAND ${NAMESMITH_SIGN_COMMAND}
-    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/namesmith.exe\" COMMAND_ERROR_IS_FATAL ANY)")
+foreach(program namesmith.exe namesmith.com)
+    install(CODE "execute_process(COMMAND ${NAMESMITH_SIGN_COMMAND}
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
 set(namesmith_nsh ${PROJECT_BINARY_DIR}/generated/nsis/namesmith.nsh)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/namesmith.nsh.in ${namesmith_nsh} @ONLY)
 

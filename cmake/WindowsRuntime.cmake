@@ -141,6 +141,14 @@ function(namesmith_deploy_windows_runtime)
         COMMENT "Copying the Qt, ICU and compiler runtime DLLs beside the executables")
     add_dependencies(namesmith namesmith_windows_runtime)
 
+    # namesmith.com beside namesmith.exe: what a console starts for "namesmith", a console
+    # program that waits for the windowed one and hands its exit status back.
+    add_executable(namesmith_console ${PROJECT_SOURCE_DIR}/src/runtime/windows/consolelauncher.cpp)
+    set_target_properties(namesmith_console PROPERTIES OUTPUT_NAME namesmith SUFFIX .com)
+    namesmith_warnings(namesmith_console)
+    add_dependencies(namesmith namesmith_console)
+    install(TARGETS namesmith_console RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
     foreach(name IN LISTS shipped)
         install(FILES ${stage}/${name} DESTINATION ${CMAKE_INSTALL_BINDIR})
     endforeach()

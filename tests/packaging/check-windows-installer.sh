@@ -52,7 +52,7 @@ zip=$work/packages/namesmith-$version-win64.zip
     exit 1
 }
 
-shipped=(namesmith.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll icuuc72.dll icuin72.dll icudt72.dll
+shipped=(namesmith.exe namesmith.com Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll icuuc72.dll icuin72.dll icudt72.dll
     libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll
     platforms/qwindows.dll styles/qwindowsvistastyle.dll)
 # The tests' own platform plugin and library stay in the build tree.
@@ -102,7 +102,7 @@ done
 for file in "${not_shipped[@]}"; do
     [ ! -e "$installed/$file" ] || fail "the install holds $file"
 done
-for file in namesmith.exe Uninstall.exe; do
+for file in namesmith.exe namesmith.com Uninstall.exe; do
     signed "$installed/$file" || fail "the installed $file's signature: $(cat "$work/verify.log")"
 done
 installed_bytes=$(du -sb "$installed" | cut -f1)
@@ -314,26 +314,35 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
 
 step "in a console: the answers, the refusal and the exit status"
 # cmd in a terminal of its own (script gives it one), as a user types in a console window;
-# Wine draws the console with cursor moves, which become spaces again here.
+# Wine draws the console with cursor moves, which become spaces again here. "namesmith" is
+# namesmith.com, the console launcher, which cmd finds first; "namesmith.exe" the program.
 # The folder's name has letters from beyond the local 8-bit set, which only UTF-16 carries.
 missing='Z:\tmp\missing-é-Ω-Ж'
 in_console() {
     local command status
-    command=$(printf '%q ' "$wine" cmd /c namesmith.exe "$@")
+    command=$(printf '%q ' "$wine" cmd /c "$@")
     console_out=$(cd "$installed" && LC_ALL=C.UTF-8 SHELL=/bin/bash script -qec "$command" /dev/null </dev/null |
         perl -pe 's/\e\[(\d*)C/" " x ($1 || 1)/ge; s/\e\[[0-9;?]*[A-Za-z]//g' |
         tr -d '\r') && status=0 || status=$?
     console_status=$status
 }
-for row in "--version|0|namesmith $version" "--help|0|Usage: namesmith [FOLDER]" \
-    "$missing|2|namesmith: Cannot open folder \"$missing\""; do
-    IFS='|' read -r argument wanted_status wanted <<<"$row"
-    in_console "$argument"
-    [ "$console_status" = "$wanted_status" ] ||
-        fail "cmd /c namesmith.exe $argument ended with $console_status, not $wanted_status"
-    grep -qF -- "$wanted" <<<"$console_out" ||
-        fail "cmd /c namesmith.exe $argument printed '$console_out', not '$wanted'"
+for program in namesmith.exe namesmith; do
+    for row in "--version|0|namesmith $version" "--help|0|Usage: namesmith [FOLDER]" \
+        "$missing|2|namesmith: Cannot open folder \"$missing\""; do
+        IFS='|' read -r argument wanted_status wanted <<<"$row"
+        in_console "$program" "$argument"
+        [ "$console_status" = "$wanted_status" ] ||
+            fail "cmd /c $program $argument ended with $console_status, not $wanted_status"
+        grep -qF -- "$wanted" <<<"$console_out" ||
+            fail "cmd /c $program $argument printed '$console_out', not '$wanted'"
+    done
 done
+# Redirected, the launcher hands the file on to the program.
+(cd "$installed" && "$wine" cmd /c "namesmith --version > $(winepath_of "$work/version.txt")") ||
+    fail "cmd /c namesmith --version > file ended with $?"
+settle
+out=$(tr -d '\r' <"$work/version.txt" 2>/dev/null || true)
+[ "$out" = "namesmith $version" ] || fail "namesmith --version > file wrote '$out'"
 
 step "a run in the program's own folder leaves namesmith.exe alone"
 options='HKCU\Software\Namesmith\Namesmith\Options'

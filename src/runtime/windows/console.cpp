@@ -50,10 +50,13 @@ void writeConsole(HANDLE console, const QString &text)
 }
 
 // The console of the program that started this one, for as long as one write takes: a
-// program that stays attached would be ended when that console window is closed.
+// program that stays attached would be ended when that console window is closed. A process
+// that is attached to a console already (Wine attaches a windowed program to its parent's)
+// writes to that one and stays as it was.
 void writeToParentConsole(const QString &text)
 {
-    if (::AttachConsole(ATTACH_PARENT_PROCESS) == 0)
+    const bool attached = ::AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (!attached && ::GetLastError() != ERROR_ACCESS_DENIED)
         return;
     const HANDLE console =
         ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -62,7 +65,8 @@ void writeToParentConsole(const QString &text)
         writeConsole(console, text);
         ::CloseHandle(console);
     }
-    ::FreeConsole();
+    if (attached)
+        ::FreeConsole();
 }
 
 } // namespace
