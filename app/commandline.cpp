@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/commandline.h"
 
+#include "runtime/console.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 #include "version.h"
@@ -112,9 +113,7 @@ CommandLine printing(const QString &text)
 
 void write(std::FILE *stream, const QString &text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
+    runtime::writeText(stream, text);
 }
 
 } // namespace

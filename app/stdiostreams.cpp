@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/stdiostreams.h"
 
-#include "runtime/standardstream.h"
+#include "runtime/console.h"
 
 #include <cstdio>
 
@@ -10,12 +10,12 @@ namespace app {
 
 void StdioStreams::writeOutput(const QString &text)
 {
-    runtime::writeToStream(stdout, text);
+    runtime::writeText(stdout, text);
 }
 
 void StdioStreams::writeError(const QString &text)
 {
-    runtime::writeToStream(stderr, text);
+    runtime::writeText(stderr, text);
 }
 
 bool StdioStreams::errorIsTerminal() const

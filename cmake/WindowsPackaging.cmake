@@ -4,7 +4,8 @@
 # Debian package nsis, or from NSIS on Windows). Both hold namesmith.exe with the Qt, ICU and
 # compiler runtime DLLs and the plugins beside it (see WindowsRuntime.cmake). The installer
 # puts them under Program Files\Namesmith, adds a Start-menu entry and an uninstaller, and the
-# uninstaller takes all of it away again, the options Namesmith saved for that user included.
+# uninstaller takes all of it away again, the options Namesmith saved for that user included
+# (but not when an upgrade or a reinstall runs it).
 set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_FILE_NAME "namesmith-${PROJECT_VERSION}-win64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Namesmith")
@@ -20,7 +21,27 @@ set(CPACK_NSIS_MUI_UNIICON ${NAMESMITH_ICON_ICO})
 set(CPACK_NSIS_INSTALLED_ICON_NAME "namesmith.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey HKCU \\\"Software\\\\Namesmith\\\"")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro NamesmithUninstallEntry")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro NamesmithUninstallOptions")
+# What CPack's script template lacks is in namesmith.nsh (see there); the signing command it
+# runs on each executable signs only when a certificate is given.
+set(NAMESMITH_SIGN_COMMAND "bash \"${PROJECT_SOURCE_DIR}/packaging/windows/sign-windows.sh\"")
+foreach(program namesmith.exe namesmith.com)
+    install(CODE "execute_process(COMMAND ${NAMESMITH_SIGN_COMMAND}
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
+endforeach()
+set(namesmith_nsh ${PROJECT_BINARY_DIR}/generated/nsis/namesmith.nsh)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/namesmith.nsh.in ${namesmith_nsh} @ONLY)
+
+# Replaces the one place of `old` in CMake's NSIS template, which must be there.
+macro(namesmith_patch_template old new)
+    string(FIND "${nsis_template}" "${old}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "CMake's NSIS template has changed: no \"${old}\" in it")
+    endif()
+    string(REPLACE "${old}" "${new}" nsis_template "${nsis_template}")
+endmacro()
+
 # CPack gets its own script template, CMake's with two lines added. The installer is itself a
 # 64-bit program, as the one it installs: Wine without its 32-bit part (Debian's wine64) runs
 # no other, and makensis makes 32-bit ones unless told otherwise. And the uninstaller removes
@@ -40,6 +61,10 @@ if(NOT nsis_template MATCHES "Target amd64-unicode"
     message(FATAL_ERROR "CMake's NSIS template has changed; the installer would be 32-bit "
                         "or leave a registry key behind")
 endif()
+namesmith_patch_template("@CPACK_NSIS_DEFINES@" "@CPACK_NSIS_DEFINES@\n  !include \"${namesmith_nsh}\"")
+namesmith_patch_template("ExecWait '\"$0\" /S _?=$3'" "ExecWait '\"$0\" /S /KEEPOPTIONS _?=$3'")
+namesmith_patch_template("@CPACK_NSIS_CREATE_ICONS@\n"
+    "  !insertmacro NamesmithShortcutStartFolder\n@CPACK_NSIS_CREATE_ICONS@\n  !insertmacro NamesmithEndShortcuts\n")
 file(WRITE ${PROJECT_BINARY_DIR}/generated/nsis/NSIS.template.in "${nsis_template}")
 list(APPEND CMAKE_MODULE_PATH ${PROJECT_BINARY_DIR}/generated/nsis)
 set(CPACK_MODULE_PATH ${CMAKE_MODULE_PATH})

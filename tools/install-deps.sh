@@ -7,6 +7,8 @@
 #   tools/install-deps.sh run          building and running the program (tools/run.sh, bench.sh)
 #   tools/install-deps.sh test         that, and what the test suite calls (tools/test.sh)
 #   tools/install-deps.sh screenshot   that, and the virtual display (tools/screenshot.sh)
+#   tools/install-deps.sh windows      the cross-build for Windows, Wine and the packaging
+#                                      (tools/test-windows.sh)
 set -euo pipefail
 
 run=(
@@ -36,13 +38,30 @@ test=(
     libglib2.0-bin shared-mime-info
 )
 screenshot=(xvfb xauth xdotool imagemagick x11-utils)
+windows=(
+    cmake ninja-build xz-utils
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
+    binutils-mingw-w64-x86-64
+    # moc, rcc and uic of the same Qt version, and their CMake packages (QT_HOST_PATH=/usr).
+    qt6-base-dev qt6-base-dev-tools
+    wine64
+    # The one font the offscreen platform is given on Windows.
+    fonts-dejavu-core
+    # ICU's icupkg and genccode, which rebuild ICU's data DLL with only what the program uses.
+    icu-devtools python3
+    # The installer and its signature, and what the installer test uses: a virtual display to
+    # run the installed program on the windows platform, unzip for the ZIP, openssl for a
+    # throwaway certificate.
+    nsis osslsigncode openssl xvfb xauth xdotool unzip
+)
 
 case "${1:-}" in
 run) packages=("${run[@]}") ;;
 test) packages=("${run[@]}" "${test[@]}") ;;
 screenshot) packages=("${run[@]}" "${screenshot[@]}") ;;
+windows) packages=("${windows[@]}") ;;
 *)
-    echo "usage: $0 run|test|screenshot" >&2
+    echo "usage: $0 run|test|screenshot|windows" >&2
     exit 2
     ;;
 esac

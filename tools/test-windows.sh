@@ -3,9 +3,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds Namesmith for 64-bit Windows with mingw-w64 and runs every test suite under
 # Wine, on the offscreen platform, in a Wine prefix of its own (build-windows/wineprefix).
-# Installs the Debian packages that are missing (with sudo when not root). The Qt and ICU for
-# Windows come from a kit (see tools/build-windows-kit.sh): the archive $NAMESMITH_WINDOWS_KIT,
-# else ../shared/windows-kit/kit.tar.xz beside the repository, else one built here once.
+# Installs the Debian packages that are missing (tools/install-deps.sh windows). The Qt and
+# ICU for Windows come from a kit (see tools/build-windows-kit.sh): the archive
+# $NAMESMITH_WINDOWS_KIT, else ../shared/windows-kit/kit.tar.xz beside the repository, else one
+# built here once.
 # NAMESMITH_WINDOWS_BUILD chooses another build folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,31 +15,7 @@ jobs=$(nproc)
 started=$(date +%s)
 stamp() { echo "== [$(($(date +%s) - started)) s] $*"; }
 
-packages=(
-    cmake ninja-build xz-utils
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
-    binutils-mingw-w64-x86-64
-    # moc, rcc and uic of the same Qt version, and their CMake packages (QT_HOST_PATH=/usr).
-    qt6-base-dev qt6-base-dev-tools
-    wine64
-    # The one font the offscreen platform is given on Windows.
-    fonts-dejavu-core
-    # The installer, and what its test uses: a virtual display to run the installed program
-    # on the windows platform, unzip for the ZIP, Python to read the executable's resources.
-    nsis xvfb xauth xdotool unzip python3
-)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    as_root=()
-    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-    stamp "installing ${missing[*]}"
-    "${as_root[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
-fi
+"$here/tools/install-deps.sh" windows
 
 kit=${NAMESMITH_WINDOWS_KIT:-}
 if [ -z "$kit" ] && [ -f "$here/../shared/windows-kit/kit.tar.xz" ]; then

@@ -1,14 +1,21 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "runtime/standardstream.h"
+#include "runtime/console.h"
+
+#include <QByteArray>
 
 #include <unistd.h>
 
 namespace runtime {
 
-void writeToStream(std::FILE *stream, const QString &text)
+std::optional<QStringList> systemArguments()
 {
-    const QByteArray bytes = text.toUtf8();
+    return std::nullopt;
+}
+
+void writeText(std::FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
 }
