@@ -54,14 +54,15 @@ set(NAMESMITH_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${minor_text}.${revision_te
 # Generated on every platform so that its content can be checked where we build.
 set(NAMESMITH_MANIFEST ${NAMESMITH_PACKAGING_DIR}/namesmith.exe.manifest)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/namesmith.exe.manifest.in
-    ${NAMESMITH_MANIFEST} @ONLY)
+               ${NAMESMITH_MANIFEST} @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/namesmith.rc.in
                ${NAMESMITH_PACKAGING_DIR}/namesmith.rc @ONLY)
 if(WIN32)
     target_sources(namesmith PRIVATE ${NAMESMITH_PACKAGING_DIR}/namesmith.rc)
     # The resource compiler reads these too; the build does not see that by itself.
-    set_source_files_properties(${NAMESMITH_PACKAGING_DIR}/namesmith.rc PROPERTIES
-        OBJECT_DEPENDS "${NAMESMITH_MANIFEST};${NAMESMITH_ICON_ICO}")
+    set_source_files_properties(
+        ${NAMESMITH_PACKAGING_DIR}/namesmith.rc
+        PROPERTIES OBJECT_DEPENDS "${NAMESMITH_MANIFEST};${NAMESMITH_ICON_ICO}")
 endif()
 
 set_target_properties(

@@ -61,10 +61,13 @@ if(NOT nsis_template MATCHES "Target amd64-unicode"
     message(FATAL_ERROR "CMake's NSIS template has changed; the installer would be 32-bit "
                         "or leave a registry key behind")
 endif()
-namesmith_patch_template("@CPACK_NSIS_DEFINES@" "@CPACK_NSIS_DEFINES@\n  !include \"${namesmith_nsh}\"")
+namesmith_patch_template("@CPACK_NSIS_DEFINES@"
+                         "@CPACK_NSIS_DEFINES@\n  !include \"${namesmith_nsh}\"")
 namesmith_patch_template("ExecWait '\"$0\" /S _?=$3'" "ExecWait '\"$0\" /S /KEEPOPTIONS _?=$3'")
-namesmith_patch_template("@CPACK_NSIS_CREATE_ICONS@\n"
-    "  !insertmacro NamesmithShortcutStartFolder\n@CPACK_NSIS_CREATE_ICONS@\n  !insertmacro NamesmithEndShortcuts\n")
+namesmith_patch_template(
+    "@CPACK_NSIS_CREATE_ICONS@\n"
+    "  !insertmacro NamesmithShortcutStartFolder\n@CPACK_NSIS_CREATE_ICONS@\n  !insertmacro NamesmithEndShortcuts\n"
+)
 file(WRITE ${PROJECT_BINARY_DIR}/generated/nsis/NSIS.template.in "${nsis_template}")
 list(APPEND CMAKE_MODULE_PATH ${PROJECT_BINARY_DIR}/generated/nsis)
 set(CPACK_MODULE_PATH ${CMAKE_MODULE_PATH})
