@@ -29,7 +29,8 @@ QString helpText()
 {
     return QStringLiteral(
         "Usage: namesmith [FOLDER]\n"
-        "   or: namesmith --lower|--upper [--files] [--folders] [--recursive] FOLDER...\n"
+        "   or: namesmith --lower|--upper [--files] [--folders] [--recursive] [--dry-run]\n"
+        "                 FOLDER...\n"
         "Gives the names of the items in one folder a uniform letter case.\n"
         "\n"
         "Namesmith opens on FOLDER, or on the current directory when none is given, and\n"
@@ -47,6 +48,7 @@ QString helpText()
         "  -d, --folders    rename the immediate subfolders of each FOLDER\n"
         "  -r, --recursive  treat every folder below each FOLDER too, its contents first;\n"
         "                   links are renamed but never followed, other volumes not entered\n"
+        "  -n, --dry-run    print what would become of each item and rename nothing\n"
         "  -h, --help       show this help and exit\n"
         "  -v, --version    show the version and exit\n"
         "\n"
@@ -128,15 +130,16 @@ struct TerminalOptions
     QCommandLineOption files{QStringList{QStringLiteral("f"), QStringLiteral("files")}};
     QCommandLineOption folders{QStringList{QStringLiteral("d"), QStringLiteral("folders")}};
     QCommandLineOption recursive{QStringList{QStringLiteral("r"), QStringLiteral("recursive")}};
+    QCommandLineOption dryRun{QStringList{QStringLiteral("n"), QStringLiteral("dry-run")}};
 
     void addTo(QCommandLineParser &parser) const
     {
-        parser.addOptions({lower, upper, files, folders, recursive});
+        parser.addOptions({lower, upper, files, folders, recursive, dryRun});
     }
     bool anyIn(const QCommandLineParser &parser) const
     {
         return parser.isSet(lower) || parser.isSet(upper) || parser.isSet(files) ||
-               parser.isSet(folders) || parser.isSet(recursive);
+               parser.isSet(folders) || parser.isSet(recursive) || parser.isSet(dryRun);
     }
 };
 
@@ -156,6 +159,7 @@ CommandLine terminalRun(const QCommandLineParser &parser, const TerminalOptions 
     line.request.treatFiles = parser.isSet(options.files);
     line.request.treatFolders = parser.isSet(options.folders);
     line.request.recursive = parser.isSet(options.recursive);
+    line.request.dryRun = parser.isSet(options.dryRun);
     line.request.folders = folders;
     return line;
 }

@@ -21,6 +21,8 @@ struct TerminalRequest
     bool treatFolders = false;
     // Every folder below each one given, too, each treated as the one given is.
     bool recursive = false;
+    // Plan the run and print the plan; rename nothing.
+    bool dryRun = false;
     // As the user spelled them; relative ones resolve in the directory the program started in.
     QStringList folders;
 };

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "terminal/terminalrun.h"
 
+#include "convert/setcaseplan.h"
 #include "convert/setcaserun.h"
 #include "runtime/foldertree.h"
 #include "runtime/paths.h"
@@ -11,6 +12,7 @@
 #include "terminal/outcomerecorder.h"
 #include "terminal/progressline.h"
 #include "terminal/terminalcontrols.h"
+#include "terminal/terminalplan.h"
 #include "terminal/terminalquote.h"
 #include "terminal/terminalrequest.h"
 #include "terminal/terminalstreams.h"
@@ -184,6 +186,12 @@ void TerminalRun::runOne(const RunFolder &folder)
     }
     OutcomeRecorder recorder(m_files, m_progress);
     TerminalControls controls(m_request, *tree, folder.shown, recorder, m_progress, m_streams);
+    if (m_request.dryRun) {
+        // The window's preview: the run's own steps, planned instead of made.
+        const convert::SetCasePlan plan = convert::planSetCase(m_files, controls);
+        m_streams.writeOutput(planLines(plan, folder.shown, m_request.letterCase, m_counts));
+        return;
+    }
     convert::runSetCase(recorder, controls);
     m_counts += recorder.counts();
     m_counts.failed += controls.reports();
@@ -196,8 +204,10 @@ void TerminalRun::runOne(const RunFolder &folder)
 int TerminalRun::finish()
 {
     m_progress.clear();
-    m_streams.writeOutput(QStringLiteral("%1 renamed, %2 unchanged, %3 kept, %4 failed\n")
-                              .arg(m_counts.renamed)
+    const QString summary =
+        m_request.dryRun ? QStringLiteral("%1 to rename, %2 unchanged, %3 kept, %4 would fail\n")
+                         : QStringLiteral("%1 renamed, %2 unchanged, %3 kept, %4 failed\n");
+    m_streams.writeOutput(summary.arg(m_counts.renamed)
                               .arg(m_counts.unchanged)
                               .arg(m_counts.kept)
                               .arg(m_counts.failed));

@@ -279,7 +279,7 @@ void TestCommandLine::readsATerminalRun_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<CommandLine::Action>("action");
-    QTest::addColumn<QString>("request"); // l/u, f, d, r as asked, then ':' and the folders
+    QTest::addColumn<QString>("request"); // l/u, f, d, r, n as asked, then ':' and the folders
 
     using A = CommandLine::Action;
     QTest::newRow("long options") << QStringList{"--lower", "--files", "Card"} << A::RunInTerminal
@@ -288,6 +288,8 @@ void TestCommandLine::readsATerminalRun_data()
         << QStringList{"-udr", "Card"} << A::RunInTerminal << "udr:Card";
     QTest::newRow("short options apart")
         << QStringList{"-u", "-f", "-d", "Card"} << A::RunInTerminal << "ufd:Card";
+    QTest::newRow("a dry run") << QStringList{"--dry-run", "-lf", "Card"} << A::RunInTerminal
+                               << "lfn:Card";
     QTest::newRow("several folders")
         << QStringList{"--upper", "--folders", "a", "b c"} << A::RunInTerminal << "ud:a,b c";
     QTest::newRow("a folder named like an option after --")
@@ -311,7 +313,7 @@ void TestCommandLine::readsATerminalRun()
     const terminal::TerminalRequest &asked = line.request;
     QString seen = asked.letterCase == terminal::LetterCase::Lower ? "l" : "u";
     seen += QString(asked.treatFiles ? "f" : "") + (asked.treatFolders ? "d" : "") +
-            (asked.recursive ? "r" : "");
+            (asked.recursive ? "r" : "") + (asked.dryRun ? "n" : "");
     QCOMPARE(seen + ":" + asked.folders.join(u','), request);
 }
 

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,6 +106,7 @@ private slots:
     void runs();
     void walksOnlyTheTreeItFound_data();
     void walksOnlyTheTreeItFound();
+    void dryRunPlansAndChangesNothing();
     void leavesOtherVolumesAlone();
     void skipsAFolderItCannotRead();
     void runsAsAProgramWithNoDisplay_data();
@@ -242,6 +244,55 @@ void TestTerminalRun::walksOnlyTheTreeItFound()
     QVERIFY2(streams.error.contains("another item stands where it was (error 76)"),
              qPrintable(streams.error));
     QVERIFY2(listing.contains("d:Top/a"), listing.join(' ').constData());
+}
+
+// The plan of each item on the output, as the window's preview makes it, and not one change in
+// the tree: inotify sees no name made, moved or removed and no file written.
+void TestTerminalRun::dryRunPlansAndChangesNothing()
+{
+    TempFolder temp;
+    QVERIFY2(temp.create({"d:Top", "d:Top/DCIM", "f:Top/DCIM/IMG_0001.JPG=i", "f:Top/A.TXT=a",
+                          "f:Top/a.txt=b", "f:Top/RENFOLD.EXE=p", "f:Top/c.txt=c"}),
+             qPrintable(temp.error()));
+    const QByteArrayList before = temp.listing();
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([&] { ::close(watch); });
+    const uint32_t changes = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                             IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF;
+    for (const char *folder : {"/Top", "/Top/DCIM"})
+        QVERIFY(::inotify_add_watch(watch, (temp.pathBytes() + folder).constData(), changes) >= 0);
+
+    QProcess program;
+    program.setProcessEnvironment(withoutDisplay());
+    program.start(QStringLiteral(NAMESMITH_PROGRAM), {"--dry-run", "-lfdr", temp.path() + "/Top"});
+    QVERIFY(program.waitForFinished(60000));
+    const QString top = temp.path() + "/Top";
+    const QString expected =
+        QStringLiteral("rename \"%1/DCIM/IMG_0001.JPG\" -> \"%1/DCIM/img_0001.jpg\"\n"
+                       "fails \"%1/A.TXT\" -> \"%1/a.txt\": another item bears that name: "
+                       "\"%1/a.txt\" (error 58)\n"
+                       "unchanged \"%1/c.txt\"\n"
+                       "unchanged \"%1/a.txt\"\n"
+                       "kept \"%1/RENFOLD.EXE\": the program's own file\n"
+                       "rename \"%1/DCIM\" -> \"%1/dcim\"\n"
+                       "2 to rename, 2 unchanged, 1 kept, 1 would fail\n")
+            .arg(top);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput());
+    // The file pass meets the files in the folder's own order; compare the lines as a set.
+    QStringList got = output.split(u'\n');
+    QStringList want = expected.split(u'\n');
+    QCOMPARE(got.takeLast(), QString());
+    QCOMPARE(got.last(), want.at(want.size() - 2));
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    want.removeAll(QString());
+    QCOMPARE(got, want);
+    QCOMPARE(program.exitCode(), terminal::SomeItemFailed);
+    QCOMPARE(temp.listing(), before);
+    char events[4096];
+    QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));
+    QCOMPARE(errno, EAGAIN);
 }
 
 // A volume mounted inside the tree is another file system: the walk does not go into it.
