@@ -337,6 +337,24 @@ for program in namesmith.exe namesmith; do
             fail "cmd /c $program $argument printed '$console_out', not '$wanted'"
     done
 done
+# A run from the console: it renames, names each failure on the console, and hands its exit
+# status back to cmd: 0 when every item ended as asked, 1 when one failed.
+card=$work/console-card
+rm -rf "$card" && mkdir -p "$card"
+touch "$card/IMG_0001.JPG" "$card/Élan-Ω.TXT"
+settle
+in_console namesmith --lower --files "$(winepath_of "$card")"
+[ "$console_status" = 0 ] || fail "the run from the console ended with $console_status: $console_out"
+grep -qF -- "2 renamed, 0 unchanged, 0 kept, 0 failed" <<<"$console_out" ||
+    fail "the run from the console printed '$console_out'"
+if [ ! -e "$card/img_0001.jpg" ] || [ ! -e "$card/élan-ω.txt" ]; then
+    fail "the run from the console left: $(ls "$card")"
+fi
+touch "$card/IMG_0001.JPG"
+settle
+in_console namesmith --lower --files "$(winepath_of "$card")"
+[ "$console_status" = 1 ] || fail "a run with a failure ended with $console_status, not 1"
+grep -qF -- 'cannot rename' <<<"$console_out" || fail "the failure was not named: '$console_out'"
 # Redirected, the launcher hands the file on to the program.
 (cd "$installed" && "$wine" cmd /c "namesmith --version > $(winepath_of "$work/version.txt")") ||
     fail "cmd /c namesmith --version > file ended with $?"
