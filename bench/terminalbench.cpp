@@ -8,6 +8,8 @@
 #include "floor.h"
 #include "namegenerator.h"
 #include "runtime/casemap.h"
+#include "runtime/folderentries.h"
+#include "runtime/foldertree.h"
 #include "runtime/namecodec.h"
 
 #include <QCoreApplication>
@@ -86,6 +88,17 @@ void runProgram(const QStringList &options, const QByteArray &folder)
     }
 }
 
+// The plain files of folder in the order its listing gives them, which the run's enumeration
+// follows.
+std::vector<QByteArray> inFolderOrder(const QByteArray &folder)
+{
+    std::vector<QByteArray> names;
+    for (const QString &name :
+         runtime::listFolder(runtime::decodeName(folder), runtime::EntryKind::PlainFile))
+        names.push_back(runtime::encodeName(name));
+    return names;
+}
+
 // One folder of many files.
 struct FlatCase
 {
@@ -95,23 +108,26 @@ struct FlatCase
 
 void measureFlat(const FlatCase &flat)
 {
-    const std::vector<QByteArray> names = bench::mixedCaseNames(flat.files);
-    std::vector<QByteArray> lower, upper;
-    for (const QByteArray &name : names) {
-        lower.push_back(inCase(name, runtime::toLowerCase));
-        upper.push_back(inCase(name, runtime::toUpperCase));
-    }
+    const std::vector<QByteArray> created = bench::mixedCaseNames(flat.files);
     std::vector<double> run, floor;
     for (int i = 0; i < flat.repeats; ++i) {
         for (int side = 0; side < 2; ++side) {
             QTemporaryDir place;
             const QByteArray folder = QFile::encodeName(place.path());
-            for (const QByteArray &name : names)
+            for (const QByteArray &name : created)
                 makeFile(folder + '/' + name);
             ::sync();
             if ((side == 0) == (i % 2 == 0)) {
                 run.push_back(seconds([&] { runProgram({QStringLiteral("--files")}, folder); }));
                 continue;
+            }
+            // In the order the run meets them, the folder's own: the order of the renames
+            // weighs on the file system's work.
+            const std::vector<QByteArray> names = inFolderOrder(folder);
+            std::vector<QByteArray> lower, upper;
+            for (const QByteArray &name : names) {
+                lower.push_back(inCase(name, runtime::toLowerCase));
+                upper.push_back(inCase(name, runtime::toUpperCase));
             }
             if (::chdir(folder.constData()) != 0)
                 fail("chdir", folder);
@@ -171,32 +187,55 @@ int openFolder(const QByteArray &path)
     return fd;
 }
 
-// The renames of one pass over the tree, a folder's contents before the folder: each inner
-// folder's files, then each outer folder's inner folders, then the outer folders.
-void floorPass(const QByteArray &root, const TreeCase &tree, QString (*from)(const QString &),
-               QString (*to)(const QString &))
+// The subfolders of folder in the folder list's order, which the run's folder pass follows.
+std::vector<QByteArray> inListOrder(const QByteArray &folder)
 {
-    const auto spelled = [](const QByteArray &name, QString (*caseMap)(const QString &)) {
-        return caseMap == nullptr ? name : inCase(name, caseMap);
-    };
-    const int rootFd = openFolder(root);
-    for (int a = 0; a < tree.wide; ++a) {
-        const QByteArray outer = spelled(nameOf("Outer", a), from);
-        const int outerFd = openFolder(root + '/' + outer);
-        for (int b = 0; b < tree.wide; ++b) {
-            const QByteArray inner = spelled(nameOf("Inner", b), from);
-            const int innerFd = openFolder(root + '/' + outer + '/' + inner);
-            for (int f = 0; f < tree.files; ++f) {
-                const QByteArray file = nameOf("File", f) + ".TXT";
-                renameIn(innerFd, spelled(file, from), spelled(file, to));
-            }
-            ::close(innerFd);
-            renameIn(outerFd, inner, spelled(nameOf("Inner", b), to));
-        }
-        ::close(outerFd);
-        renameIn(rootFd, outer, spelled(nameOf("Outer", a), to));
+    std::vector<QByteArray> names;
+    const runtime::FolderTree list(runtime::decodeName(folder));
+    for (qint16 i = 0; i < list.subfolderCount(); ++i) {
+        const QString path = list.entry(i);
+        names.push_back(runtime::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)));
     }
-    ::close(rootFd);
+    return names;
+}
+
+// One pass over the tree planned: for each folder, a folder's contents before the folder, the
+// names it holds in the order the run meets them and what they become.
+struct PlannedFolder
+{
+    QByteArray path;
+    std::vector<QByteArray> from;
+    std::vector<QByteArray> to;
+};
+
+void plan(std::vector<PlannedFolder> &folders, const QByteArray &path, bool files,
+          QString (*to)(const QString &))
+{
+    PlannedFolder folder{path, {}, {}};
+    const std::vector<QByteArray> subfolders = inListOrder(path);
+    for (const QByteArray &name : subfolders)
+        plan(folders, path + '/' + name, true, to);
+    for (const QByteArray &name : files ? inFolderOrder(path) : std::vector<QByteArray>{})
+        folder.from.push_back(name);
+    for (const QByteArray &name : subfolders)
+        folder.from.push_back(name);
+    for (const QByteArray &name : folder.from)
+        folder.to.push_back(inCase(name, to));
+    folders.push_back(std::move(folder));
+}
+
+// The renames of a planned pass, each folder opened once by its path, which holds the names of
+// the pass before: a folder's own name changes only after its contents did.
+void floorPass(const std::vector<PlannedFolder> &folders)
+{
+    for (const PlannedFolder &folder : folders) {
+        const int fd = openFolder(folder.path);
+        for (std::size_t i = 0; i < folder.from.size(); ++i) {
+            if (folder.from[i] != folder.to[i])
+                renameIn(fd, folder.from[i], folder.to[i]);
+        }
+        ::close(fd);
+    }
 }
 
 void measureTree(const TreeCase &tree)
@@ -213,10 +252,12 @@ void measureTree(const TreeCase &tree)
                 run.push_back(seconds([&] { runProgram(options, root); }));
                 continue;
             }
-            floor.push_back(seconds([&] {
-                floorPass(root, tree, nullptr, runtime::toLowerCase);
-                floorPass(root, tree, runtime::toLowerCase, runtime::toUpperCase);
-            }));
+            std::vector<PlannedFolder> lowerPass;
+            plan(lowerPass, root, false, runtime::toLowerCase);
+            floor.push_back(seconds([&] { floorPass(lowerPass); }));
+            std::vector<PlannedFolder> upperPass;
+            plan(upperPass, root, false, runtime::toUpperCase);
+            floor.back() += seconds([&] { floorPass(upperPass); });
         }
     }
     std::printf("terminal_tree_folders=%d files_each=%d repeats=%d run_s=%.3f floor_s=%.3f "

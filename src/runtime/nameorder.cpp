@@ -167,8 +167,12 @@ private:
 constexpr std::size_t NamesPerThread = 1024;
 constexpr unsigned MaxThreads = 8;
 
+// Threads are asked for only where the names are many: the count of cores costs the system a
+// file read, which a walk through a tree of small folders would pay for every folder.
 std::size_t stretchCount(std::size_t names)
 {
+    if (names < 2 * NamesPerThread)
+        return 1;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     return std::max<std::size_t>(
         1, std::min<std::size_t>({names / NamesPerThread, cores, MaxThreads}));
