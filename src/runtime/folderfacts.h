@@ -76,9 +76,4 @@ bool isSameFolderItem(const QString &path, const QString &folder);
 // True when bareName in folder is this program's own running executable.
 bool isOwnExecutableIn(const QString &folder, const QString &bareName);
 
-// The platform's questions about a name that a killed run's two-step rename left behind, as
-// NativeFileSystem asks them: parse and mayBeAnotherInstance. The caller supplies how the item
-// is moved (restore and renameItem).
-LeftoverSteps leftoverQuestions();
-
 } // namespace runtime

@@ -53,4 +53,8 @@ std::unique_ptr<NativePlatform> makeNativePlatform();
 // The full path of the running executable with '/' separators; empty where it cannot be told.
 QString ownExecutablePath();
 
+// The parts of the target's old name where it is a temporary name that a two-step rename of
+// this platform makes; else nothing.
+std::optional<TemporaryNameParts<QString>> parseLeftoverName(const RenameTarget &target);
+
 } // namespace runtime

@@ -5,6 +5,8 @@
 #include "runtime/casemap.h"
 #include "runtime/folderentries.h"
 #include "runtime/leftovername.h"
+#include "runtime/nativeplatform.h"
+#include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
 #include "runtime/runtimeerror.h"
@@ -40,6 +42,20 @@ QString folderText(QStringView folderPart)
 QString ownName(const QString &path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The platform's questions about a name that a killed run's two-step rename left behind, as
+// NativeFileSystem asks them; how the item is moved is the plan's.
+LeftoverSteps leftoverQuestions()
+{
+    LeftoverSteps steps;
+    steps.parse = parseLeftoverName;
+    steps.mayBeAnotherInstance = mayBeAnotherInstance;
+    return steps;
 }
 
 } // namespace

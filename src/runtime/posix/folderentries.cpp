@@ -3,6 +3,7 @@
 #include "runtime/folderentries.h"
 
 #include "runtime/namecodec.h"
+#include "runtime/posix/directorystream.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
 #include "runtime/posix/sameitem.h"
@@ -17,20 +18,6 @@
 namespace runtime {
 
 namespace {
-
-class DirectoryStream
-{
-public:
-    explicit DirectoryStream(DIR *stream) : m_stream(stream) {}
-    ~DirectoryStream() { ::closedir(m_stream); }
-    DirectoryStream(const DirectoryStream &) = delete;
-    DirectoryStream &operator=(const DirectoryStream &) = delete;
-
-    DIR *get() const { return m_stream; }
-
-private:
-    DIR *m_stream;
-};
 
 std::optional<EntryKind> kindOfMode(mode_t mode)
 {
@@ -79,7 +66,7 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
         throw systemError(errno, ErrorSubject::Folder, action);
     // The stream owns the descriptor from here on.
     (void)descriptor.release();
-    const DirectoryStream guard(stream);
+    const posix::DirectoryStream guard(stream);
     const int folderFd = ::dirfd(stream);
     struct stat status;
     if (::fstat(folderFd, &status) != 0)

@@ -3,6 +3,7 @@
 #include "runtime/folderfacts.h"
 
 #include "runtime/namecodec.h"
+#include "runtime/nativeplatform.h"
 #include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/posix/errnomap.h"
@@ -34,20 +35,6 @@ namespace {
 QString openFolderAction(const QString &path)
 {
     return QStringLiteral("Cannot open folder %1").arg(quotedName(path));
-}
-
-// The executable's path as the running program finds its own.
-QString ownExecutablePath()
-{
-#if defined(__linux__)
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer);
-    if (length > 0 && length < ssize_t(sizeof buffer))
-        return decodeName(QByteArray(buffer, length));
-#endif
-    if (QCoreApplication::instance() != nullptr)
-        return QCoreApplication::applicationFilePath();
-    return QString();
 }
 
 struct FreeDeleter
@@ -229,24 +216,6 @@ bool isOwnExecutableIn(const QString &folder, const QString &bareName)
     if (bareName != name && !equalIgnoringCase(bareName, name))
         return false;
     return folder == (slash == 0 ? QStringLiteral("/") : executable.left(slash));
-}
-
-// Names are bytes here: only a name whose text can be encoded is looked at.
-LeftoverSteps leftoverQuestions()
-{
-    LeftoverSteps steps;
-    steps.parse = [](const RenameTarget &target) -> std::optional<TemporaryNameParts<QString>> {
-        if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
-            return std::nullopt;
-        const std::optional<posix::TwoStepRename::Leftover> leftover =
-            posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
-        if (!leftover)
-            return std::nullopt;
-        return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
-                                           leftover->mayBeCutShort};
-    };
-    steps.mayBeAnotherInstance = mayBeAnotherInstance;
-    return steps;
 }
 
 } // namespace runtime

@@ -36,6 +36,20 @@ QString ownExecutablePath()
     return QString();
 }
 
+// Names are bytes here: only a name whose text can be encoded is looked at, and its old name
+// decodes to text and encodes back to the same bytes.
+std::optional<TemporaryNameParts<QString>> parseLeftoverName(const RenameTarget &target)
+{
+    if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
+        return std::nullopt;
+    const std::optional<posix::TwoStepRename::Leftover> leftover =
+        posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
+    if (!leftover)
+        return std::nullopt;
+    return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
+                                       leftover->mayBeCutShort};
+}
+
 namespace {
 
 // One folder that renames resolve in, opened once, with what its file system has shown: every
@@ -338,18 +352,9 @@ void PosixPlatform::renameInTwoSteps(RenameFolder &folder, const RenameTarget &t
                        folder.room);
 }
 
-// Names are bytes here: only a name whose text can be encoded is looked at, and its old name
-// decodes to text and encodes back to the same bytes.
 std::optional<TemporaryNameParts<QString>> PosixPlatform::parseLeftover(const RenameTarget &target)
 {
-    if (!isRepresentableName(target.folder) || !isRepresentableName(target.oldName))
-        return std::nullopt;
-    const std::optional<posix::TwoStepRename::Leftover> leftover =
-        posix::TwoStepRename::parseTemporaryName(encodeName(target.oldName));
-    if (!leftover)
-        return std::nullopt;
-    return TemporaryNameParts<QString>{leftover->processId, decodeName(leftover->originalName),
-                                       leftover->mayBeCutShort};
+    return parseLeftoverName(target);
 }
 
 void PosixPlatform::restoreLeftover(const RenameTarget &target, const QString &restoredPath,

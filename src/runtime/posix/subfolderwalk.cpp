@@ -4,6 +4,7 @@
 
 #include "runtime/namecodec.h"
 #include "runtime/paths.h"
+#include "runtime/posix/directorystream.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
 #include "runtime/posix/sameitem.h"
@@ -19,20 +20,6 @@
 namespace runtime {
 
 namespace {
-
-class DirectoryStream
-{
-public:
-    explicit DirectoryStream(DIR *stream) : m_stream(stream) {}
-    ~DirectoryStream() { ::closedir(m_stream); }
-    DirectoryStream(const DirectoryStream &) = delete;
-    DirectoryStream &operator=(const DirectoryStream &) = delete;
-
-    DIR *get() const { return m_stream; }
-
-private:
-    DIR *m_stream;
-};
 
 // d_type rules out files and links without a stat; only what may be a folder is looked at,
 // never through a link, and its device tells a mount point.
@@ -68,7 +55,7 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
         throw systemError(errno, ErrorSubject::Folder, action);
     // The stream owns the descriptor from here on.
     (void)descriptor.release();
-    const DirectoryStream guard(stream);
+    const posix::DirectoryStream guard(stream);
     const int folderFd = ::dirfd(stream);
 
     std::vector<WalkedFolder> folders;

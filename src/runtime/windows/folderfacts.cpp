@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/folderfacts.h"
 
+#include "runtime/nativeplatform.h"
 #include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
@@ -16,19 +17,6 @@
 namespace runtime {
 
 namespace {
-
-QString ownExecutablePath()
-{
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
-        if (length == 0)
-            return QString();
-        if (length < buffer.size())
-            return QDir::fromNativeSeparators(QString::fromWCharArray(buffer.data(), length));
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 struct ItemId
 {
@@ -165,16 +153,6 @@ bool isOwnExecutableIn(const QString &folder, const QString &bareName)
         return false;
     // A drive root keeps its separator, as the working directory's path does.
     return equalIgnoringCase(folder, executable.left(slash == 2 ? 3 : slash));
-}
-
-LeftoverSteps leftoverQuestions()
-{
-    LeftoverSteps steps;
-    steps.parse = [](const RenameTarget &target) {
-        return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
-    };
-    steps.mayBeAnotherInstance = mayBeAnotherInstance;
-    return steps;
 }
 
 } // namespace runtime

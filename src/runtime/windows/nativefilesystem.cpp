@@ -29,6 +29,11 @@ QString ownExecutablePath()
     }
 }
 
+std::optional<TemporaryNameParts<QString>> parseLeftoverName(const RenameTarget &target)
+{
+    return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
+}
+
 namespace {
 
 // Whether two paths name one item, each looked at itself (a link is an item of its own).
@@ -269,7 +274,7 @@ void WindowsPlatform::renameCaseOnly(const RenameTarget &target, const QString &
 std::optional<TemporaryNameParts<QString>>
 WindowsPlatform::parseLeftover(const RenameTarget &target)
 {
-    return windows::TwoStepRename::parseTemporaryName(target.oldName.toString());
+    return parseLeftoverName(target);
 }
 
 void WindowsPlatform::restoreLeftover(const RenameTarget &target, const QString &restoredPath,
