@@ -65,15 +65,21 @@ fi
 uid=$(id -u "$user")
 gid=$(id -g "$user")
 as_user=(setpriv --reuid="$uid" --regid="$gid" --clear-groups --)
-if ! "${as_user[@]}" test -x "$suite"; then
-    echo "$0: $user cannot run $suite: the build tree must be readable and searchable by" \
-        "other users (a umask of 022 makes it so)" >&2
-    exit 1
-fi
 # A home, a temporary folder and a settings folder of its own: the ones CTest sets up belong
 # to root.
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir "$home/config" "$home/tmp"
+chmod 755 "$home"
+# A build tree the user cannot reach (a clone in root's own home, say) is no reason to skip
+# the cases: the suite, which needs nothing beside it, runs from a copy of its own.
+if ! "${as_user[@]}" test -x "$suite"; then
+    cp -- "$suite" "$home/$(basename -- "$suite")"
+    suite=$home/$(basename -- "$suite")
+fi
 chown -R "$uid:$gid" "$home"
+if ! "${as_user[@]}" test -x "$suite"; then
+    echo "$0: $user cannot run $suite" >&2
+    exit 1
+fi
 HOME=$home XDG_CONFIG_HOME=$home/config TMPDIR=$home/tmp "${as_user[@]}" "$suite" "${cases[@]}"

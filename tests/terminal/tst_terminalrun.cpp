@@ -331,6 +331,11 @@ void TestTerminalRun::skipsAFolderItCannotRead()
         for (const QString &path : {temp.path(), tree, tree + "/Open"})
             QVERIFY(::chmod(QFile::encodeName(path).constData(), 0777) == 0);
         QVERIFY(::chmod(QFile::encodeName(tree + "/Open/IN.TXT").constData(), 0666) == 0);
+        // From a copy that nobody may run: the build tree can be where only root goes.
+        const QString copy = temp.path() + "/namesmith";
+        QVERIFY(QFile::copy(QStringLiteral(NAMESMITH_PROGRAM), copy));
+        QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+        command[0] = copy;
         command =
             QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
     }
