@@ -82,4 +82,6 @@ if ! "${as_user[@]}" test -x "$suite"; then
     echo "$0: $user cannot run $suite" >&2
     exit 1
 fi
+# Started in its home: the folder CTest starts it in may be out of its reach too.
+cd "$home"
 HOME=$home XDG_CONFIG_HOME=$home/config TMPDIR=$home/tmp "${as_user[@]}" "$suite" "${cases[@]}"

@@ -342,6 +342,8 @@ void TestTerminalRun::skipsAFolderItCannotRead()
     QVERIFY(::chmod(QFile::encodeName(tree + "/Locked").constData(), 0300) == 0);
     QProcess program;
     program.setProcessEnvironment(withoutDisplay());
+    // Where the user may be: the suite's own working directory can be out of its reach.
+    program.setWorkingDirectory(temp.path());
     program.start(command.takeFirst(), command);
     QVERIFY(program.waitForFinished(60000));
     QVERIFY(::chmod(QFile::encodeName(tree + "/Locked").constData(), 0700) == 0);
