@@ -5,7 +5,9 @@
 #include "controls/messageboxservice.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/programarguments.h"
+#include "runtime/nativeundofiles.h"
 #include "runtime/qsettingsstore.h"
+#include "runtime/renamejournal.h"
 #include "terminal/terminalrun.h"
 #include "ui/mainwindow.h"
 
@@ -27,7 +29,8 @@ int main(int argc, char *argv[])
     if (decision.next == Decision::Next::RunInTerminal) {
         // No QApplication: a run from the terminal needs no display, over ssh or from cron.
         const QCoreApplication core(argc, argv);
-        runtime::NativeFileSystem files;
+        runtime::RenameJournal journal;
+        runtime::NativeFileSystem files(&journal);
         app::StdioStreams streams;
         return terminal::runInTerminal(decision.request, files, streams);
     }
@@ -40,10 +43,12 @@ int main(int argc, char *argv[])
     }
     // Lets Wayland compositors and GNOME match the windows to namesmith.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("namesmith"));
-    runtime::NativeFileSystem files;
+    runtime::RenameJournal journal;
+    runtime::NativeFileSystem files(&journal);
+    runtime::NativeUndoFiles undo(files, journal);
     runtime::QSettingsStore settings;
     controls::MessageBoxService messages;
-    ui::startProgram(files, settings, messages);
+    ui::startProgram(files, settings, messages, &undo);
     const int status = QApplication::exec();
     // The closing sequence released the windows; let them go before the services they use.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -102,6 +102,11 @@ QByteArray fieldsOf(const Record &record)
         appendField(line, rename->oldName);
         appendField(line, rename->newName);
         appendIdentity(line, rename->item);
+    } else if (const auto *undone = std::get_if<UndoneRecord>(&record)) {
+        line.append("undone");
+        appendField(line, undone->oldName);
+        appendField(line, undone->newName);
+        appendIdentity(line, undone->item);
     } else if (const auto *begun = std::get_if<BegunRecord>(&record)) {
         line.append("begun");
         appendField(line, begun->folderPath);
@@ -184,6 +189,13 @@ std::optional<Record> decodeRecord(const QByteArrayList &fields)
         const auto index = number(4);
         if (oldName && newName && volume && index)
             return RenameRecord{*oldName, *newName, {*volume, *index}};
+    } else if (type == "undone" && fields.size() == 5) {
+        const auto oldName = field(1);
+        const auto newName = field(2);
+        const auto volume = number(3);
+        const auto index = number(4);
+        if (oldName && newName && volume && index)
+            return UndoneRecord{*oldName, *newName, {*volume, *index}};
     } else if (type == "begun" && fields.size() == 5) {
         const auto path = field(1);
         const auto temporaryName = field(2);
@@ -226,6 +238,8 @@ QString misplaced(const Record &record, bool &sawRun, qsizetype lineNumber)
         sawRun = true;
     } else if (std::holds_alternative<RenameRecord>(record) && !sawRun) {
         return QStringLiteral("line %1 records a rename of no run").arg(lineNumber);
+    } else if (std::holds_alternative<UndoneRecord>(record) && !sawRun) {
+        return QStringLiteral("line %1 records an undo of no run").arg(lineNumber);
     }
     return {};
 }

@@ -10,7 +10,9 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QHash>
 
+#include <iterator>
 #include <utility>
 
 namespace runtime {
@@ -50,6 +52,7 @@ void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &fold
     records.insert(records.end(), carried.begin(), carried.end());
     replaceJournal(records);
     m_runStarted = true;
+    m_abandoned.clear();
 }
 
 void RenameJournal::recordRename(const QString &oldName, const QString &newName,
@@ -84,20 +87,60 @@ void RenameJournal::forgetLastRun()
         throw journalError(QStringLiteral("remove"), filePath(), file.errorString());
 }
 
+void RenameJournal::recordUndone(const JournalRename &rename)
+{
+    append(journal::UndoneRecord{journalBytes(rename.oldName), journalBytes(rename.newName),
+                                 rename.item});
+}
+
+void RenameJournal::abandonRun(const QString &reason)
+{
+    m_abandoned = reason;
+    m_runStarted = false;
+    qWarning().noquote() << QStringLiteral("%1 The last run cannot be undone.").arg(reason);
+    try {
+        forgetLastRun();
+    } catch (const RuntimeError &failure) {
+        // The journal stays as it is; this object still refuses to undo from it.
+        qWarning().noquote() << failure.description();
+    }
+}
+
 std::optional<JournalRun> RenameJournal::lastRun() const
 {
+    if (!m_abandoned.isEmpty()) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("The last run cannot be undone: its journal %1 could "
+                                          "not be written whole. %2")
+                               .arg(quotedName(filePath()), m_abandoned));
+    }
     const std::optional<QByteArray> bytes = readBytes();
     if (!bytes)
         return std::nullopt;
     const journal::Contents contents = journal::parseJournal(*bytes, filePath());
     std::optional<JournalRun> run;
+    // The renames not yet put back, by their names: an undo puts back the latest first.
+    QHash<QByteArray, std::vector<std::size_t>> pending;
+    const auto keyOf = [](const QByteArray &oldName, const QByteArray &newName) {
+        return oldName + '/' + newName;
+    };
     for (const journal::Record &record : contents.records) {
         if (const auto *header = std::get_if<journal::RunRecord>(&record)) {
             run = JournalRun{journalText(header->folderPath), header->folder, {}};
         } else if (const auto *rename = std::get_if<journal::RenameRecord>(&record)) {
             // The format puts every rename after its run's record.
+            pending[keyOf(rename->oldName, rename->newName)].push_back(run->renames.size());
             run->renames.push_back(
                 {journalText(rename->oldName), journalText(rename->newName), rename->item});
+        } else if (const auto *undone = std::get_if<journal::UndoneRecord>(&record)) {
+            std::vector<std::size_t> &open = pending[keyOf(undone->oldName, undone->newName)];
+            for (auto at = open.rbegin(); at != open.rend(); ++at) {
+                if (run->renames[*at].item == undone->item) {
+                    run->renames[*at].undone = true;
+                    open.erase(std::next(at).base());
+                    break;
+                }
+            }
         }
     }
     return run;

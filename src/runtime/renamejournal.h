@@ -23,6 +23,8 @@ struct JournalRename
     QString oldName;
     QString newName;
     ItemIdentity item;
+    // An undo has put it back already (an undo killed part-way leaves the rest).
+    bool undone = false;
 };
 
 // The last run as its journal holds it: the folder and each rename it completed, in order.
@@ -81,10 +83,18 @@ public:
     void finishRun();
     // Drops the last run (after its undo): its renames are gone, open two-step records stay.
     void forgetLastRun();
+    // An undo of the last run has put this rename of it back; no run need have been started.
+    void recordUndone(const JournalRename &rename);
+    // The run's journal could not be written (reason): the journal no longer holds the whole
+    // run, so no undo may act on it. The last run's journal is removed where that still can be
+    // done, the open two-step records kept; for as long as this object lives, lastRun() says
+    // that the last run cannot be undone, and why. The next run that starts a journal ends it.
+    // Never throws.
+    void abandonRun(const QString &reason);
 
     // The last run's journal as it stands on disk, or nothing when no run has been recorded
     // (or its journal forgotten). Throws RuntimeError, and so gives nothing to act on, when
-    // the journal is damaged.
+    // the journal is damaged or its run was abandoned.
     std::optional<JournalRun> lastRun() const;
 
     void begin(const QString &folderPath, const QString &temporaryName, const QString &oldName,
@@ -111,6 +121,7 @@ private:
     qsizetype m_wholeLength = -1;
     bool m_loaded = false;
     bool m_runStarted = false;
+    QString m_abandoned; // why the last run's journal could not be written, or empty
     // The two-step renames under way, from the journal and since: key to the whole old name
     // and the new one.
     std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;
