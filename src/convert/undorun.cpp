@@ -81,6 +81,17 @@ UndoOutcome runUndo(runtime::UndoFiles &files, const UndoPlan &plan, UndoReporte
     });
     files.begin(plan.folderPath, plan.folder);
     UndoOutcome outcome;
+    // The rename in flight when a run was killed came last: its item is back first.
+    for (const auto &[temporaryName, oldName] : files.leftovers()) {
+        if (!files.identityOf(temporaryName))
+            continue;
+        try {
+            files.restoreLeftover(temporaryName, oldName);
+        } catch (const runtime::RuntimeError &failure) {
+            reporter.itemLeft({oldName, temporaryName, {}, false}, failure);
+            ++outcome.left;
+        }
+    }
     for (auto rename = plan.renames.rbegin(); rename != plan.renames.rend(); ++rename) {
         try {
             bool back = false;

@@ -3,11 +3,13 @@
 #include "runtime/nativeundofiles.h"
 
 #include "runtime/folderentries.h"
+#include "runtime/leftovername.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 
 #include <QDebug>
+#include <QDir>
 
 namespace runtime {
 
@@ -49,6 +51,7 @@ void NativeUndoFiles::begin(const QString &folderPath, const ItemIdentity &folde
             throw notTheRunsFolder(folderPath);
         throw;
     }
+    m_folderPath = folderPath;
     m_prefix = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
     m_recordFailed = false;
 }
@@ -71,6 +74,29 @@ void NativeUndoFiles::putBack(const JournalRename &rename)
         m_recordFailed = true;
         qWarning().noquote() << failure.description();
     }
+}
+
+// A file's two-step record names the folder as the working directory spells it, a
+// subfolder's as the run's list did.
+std::vector<std::pair<QString, QString>> NativeUndoFiles::leftovers()
+{
+    std::vector<std::pair<QString, QString>> found =
+        m_journal.openTwoStepsIn(recordFolderPath(m_prefix));
+    const QString physical = QDir(m_folderPath).canonicalPath();
+    if (!physical.isEmpty() && physical != recordFolderPath(m_prefix)) {
+        for (auto &leftover : m_journal.openTwoStepsIn(physical))
+            found.push_back(std::move(leftover));
+    }
+    return found;
+}
+
+void NativeUndoFiles::restoreLeftover(const QString &temporaryName, const QString &oldName)
+{
+    m_files.renameItem(m_prefix + temporaryName, m_prefix + oldName);
+    m_journal.end(recordFolderPath(m_prefix), temporaryName);
+    const QString physical = QDir(m_folderPath).canonicalPath();
+    if (!physical.isEmpty())
+        m_journal.end(physical, temporaryName);
 }
 
 void NativeUndoFiles::end(bool complete)

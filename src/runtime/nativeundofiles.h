@@ -20,11 +20,14 @@ public:
     void begin(const QString &folderPath, const ItemIdentity &folder) override;
     std::optional<ItemIdentity> identityOf(const QString &name) override;
     void putBack(const JournalRename &rename) override;
+    std::vector<std::pair<QString, QString>> leftovers() override;
+    void restoreLeftover(const QString &temporaryName, const QString &oldName) override;
     void end(bool complete) override;
 
 private:
     NativeFileSystem &m_files;
     RenameJournal &m_journal;
+    QString m_folderPath;
     QString m_prefix; // the folder's path and a separator
     bool m_begun = false;
     bool m_recordFailed = false;

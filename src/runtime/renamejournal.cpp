@@ -146,6 +146,17 @@ std::optional<JournalRun> RenameJournal::lastRun() const
     return run;
 }
 
+std::vector<std::pair<QString, QString>> RenameJournal::openTwoStepsIn(const QString &folderPath)
+{
+    loadOpenTwoSteps();
+    std::vector<std::pair<QString, QString>> open;
+    for (const auto &[key, names] : m_openTwoSteps) {
+        if (key.first == folderPath)
+            open.emplace_back(key.second, names.first);
+    }
+    return open;
+}
+
 void RenameJournal::begin(const QString &folderPath, const QString &temporaryName,
                           const QString &oldName, const QString &newName)
 {

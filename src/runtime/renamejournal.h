@@ -97,6 +97,10 @@ public:
     // the journal is damaged or its run was abandoned.
     std::optional<JournalRun> lastRun() const;
 
+    // The two-step renames under way in that folder (full path as the records spell it): each
+    // temporary name with the whole old name it stands for.
+    std::vector<std::pair<QString, QString>> openTwoStepsIn(const QString &folderPath);
+
     void begin(const QString &folderPath, const QString &temporaryName, const QString &oldName,
                const QString &newName) override;
     void end(const QString &folderPath, const QString &temporaryName) override;

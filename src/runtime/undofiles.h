@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -30,6 +32,12 @@ public:
     // no-replace rename and two-step rule, and records that it is back, so that an undo killed
     // later skips it.
     virtual void putBack(const JournalRename &rename) = 0;
+    // The two-step renames of the run's folder that a killed run (or undo) left under way: each
+    // temporary name with the whole old name it stands for.
+    virtual std::vector<std::pair<QString, QString>> leftovers() = 0;
+    // Gives the item under a leftover temporary name its whole old name back, never replacing
+    // another item, and closes its record.
+    virtual void restoreLeftover(const QString &temporaryName, const QString &oldName) = 0;
     // The undo has ended. complete: it went through every rename, so the last run is forgotten
     // (an undo is not undone in turn), and that may throw; otherwise it never throws.
     virtual void end(bool complete) = 0;

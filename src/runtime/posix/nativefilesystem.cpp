@@ -400,7 +400,8 @@ void PosixPlatform::checkRunFolder()
 {
     if (m_run && !m_run->folder) {
         throw m_run->refusal->toError(
-            ErrorSubject::Folder, QStringLiteral("Cannot open folder %1").arg(quotedName(m_run->path)));
+            ErrorSubject::Folder,
+            QStringLiteral("Cannot open folder %1").arg(quotedName(m_run->path)));
     }
 }
 
