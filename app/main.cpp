@@ -9,6 +9,7 @@
 #include "runtime/qsettingsstore.h"
 #include "runtime/renamejournal.h"
 #include "terminal/terminalrun.h"
+#include "terminal/terminalundo.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -33,6 +34,14 @@ int main(int argc, char *argv[])
         runtime::NativeFileSystem files(&journal);
         app::StdioStreams streams;
         return terminal::runInTerminal(decision.request, files, streams);
+    }
+    if (decision.next == Decision::Next::UndoInTerminal) {
+        const QCoreApplication core(argc, argv);
+        runtime::RenameJournal journal;
+        runtime::NativeFileSystem files(&journal);
+        runtime::NativeUndoFiles undo(files, journal);
+        app::StdioStreams streams;
+        return terminal::undoInTerminal(decision.undoFolder, undo, streams);
     }
     QApplication app(argc, argv);
     if (decision.next == Decision::Next::TakeAfterQt) {

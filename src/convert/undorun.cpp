@@ -51,19 +51,18 @@ std::optional<UndoPlan> planUndo(runtime::UndoFiles &files)
     std::optional<runtime::JournalRun> run = files.lastRun();
     if (!run)
         return std::nullopt;
-    UndoPlan plan{run->folderPath, run->folder, {}};
+    UndoPlan plan{run->folderPath, run->folder, {}, {}};
     for (runtime::JournalRename &rename : run->renames) {
         if (!rename.undone)
             plan.renames.push_back(std::move(rename));
     }
-    if (plan.renames.empty())
-        return std::nullopt;
+    plan.leftovers = files.leftovers(run->folderPath);
     return plan;
 }
 
 QString undoQuestion(const UndoPlan &plan)
 {
-    const qsizetype count = qsizetype(plan.renames.size());
+    const qsizetype count = plan.itemCount();
     return QStringLiteral("Put back the names of %1 %2 in %3?")
         .arg(QLocale(QLocale::English).toString(count),
              count == 1 ? QStringLiteral("item") : QStringLiteral("items"),
@@ -82,7 +81,7 @@ UndoOutcome runUndo(runtime::UndoFiles &files, const UndoPlan &plan, UndoReporte
     files.begin(plan.folderPath, plan.folder);
     UndoOutcome outcome;
     // The rename in flight when a run was killed came last: its item is back first.
-    for (const auto &[temporaryName, oldName] : files.leftovers()) {
+    for (const auto &[temporaryName, oldName] : plan.leftovers) {
         if (!files.identityOf(temporaryName))
             continue;
         try {

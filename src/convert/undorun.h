@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace runtime {
@@ -24,11 +25,16 @@ struct UndoPlan
     QString folderPath;
     runtime::ItemIdentity folder;
     std::vector<runtime::JournalRename> renames;
+    // Items a killed run left under a temporary name: the name, and the whole old name.
+    std::vector<std::pair<QString, QString>> leftovers;
+
+    // Nothing to put back: the run renamed nothing, or an undo put back all of it.
+    bool isEmpty() const { return renames.empty() && leftovers.empty(); }
+    qsizetype itemCount() const { return qsizetype(renames.size() + leftovers.size()); }
 };
 
-// The last run's undo, or nothing when there is no last run or nothing of it is left to put
-// back. Throws runtime::RuntimeError when the journal is damaged or does not hold the whole
-// run: then the last run cannot be undone.
+// The last run's undo, or nothing when there is no last run. Throws runtime::RuntimeError when the
+// journal is damaged or does not hold the whole run: then the last run cannot be undone.
 std::optional<UndoPlan> planUndo(runtime::UndoFiles &files);
 
 // The one question asked before an undo: "Put back the names of 1,234 items in /media/card?".

@@ -78,12 +78,14 @@ void NativeUndoFiles::putBack(const JournalRename &rename)
 
 // A file's two-step record names the folder as the working directory spells it, a
 // subfolder's as the run's list did.
-std::vector<std::pair<QString, QString>> NativeUndoFiles::leftovers()
+std::vector<std::pair<QString, QString>> NativeUndoFiles::leftovers(const QString &folderPath)
 {
+    const QString prefix =
+        folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
     std::vector<std::pair<QString, QString>> found =
-        m_journal.openTwoStepsIn(recordFolderPath(m_prefix));
-    const QString physical = QDir(m_folderPath).canonicalPath();
-    if (!physical.isEmpty() && physical != recordFolderPath(m_prefix)) {
+        m_journal.openTwoStepsIn(recordFolderPath(prefix));
+    const QString physical = QDir(folderPath).canonicalPath();
+    if (!physical.isEmpty() && physical != recordFolderPath(prefix)) {
         for (auto &leftover : m_journal.openTwoStepsIn(physical))
             found.push_back(std::move(leftover));
     }

@@ -20,7 +20,7 @@ public:
     void begin(const QString &folderPath, const ItemIdentity &folder) override;
     std::optional<ItemIdentity> identityOf(const QString &name) override;
     void putBack(const JournalRename &rename) override;
-    std::vector<std::pair<QString, QString>> leftovers() override;
+    std::vector<std::pair<QString, QString>> leftovers(const QString &folderPath) override;
     void restoreLeftover(const QString &temporaryName, const QString &oldName) override;
     void end(bool complete) override;
 

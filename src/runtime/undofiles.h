@@ -32,9 +32,9 @@ public:
     // no-replace rename and two-step rule, and records that it is back, so that an undo killed
     // later skips it.
     virtual void putBack(const JournalRename &rename) = 0;
-    // The two-step renames of the run's folder that a killed run (or undo) left under way: each
+    // The two-step renames in that folder that a killed run (or undo) left under way: each
     // temporary name with the whole old name it stands for.
-    virtual std::vector<std::pair<QString, QString>> leftovers() = 0;
+    virtual std::vector<std::pair<QString, QString>> leftovers(const QString &folderPath) = 0;
     // Gives the item under a leftover temporary name its whole old name back, never replacing
     // another item, and closes its record.
     virtual void restoreLeftover(const QString &temporaryName, const QString &oldName) = 0;

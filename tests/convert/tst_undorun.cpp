@@ -191,7 +191,8 @@ void TestUndoRun::undoPutsBackEveryName()
     const std::optional<convert::UndoPlan> plan = convert::planUndo(*m_undo);
     const bool changed = std::any_of(before.begin(), before.end(),
                                      [](const QString &name) { return name != name.toLower(); });
-    QCOMPARE(plan.has_value(), changed);
+    QVERIFY(plan);
+    QCOMPARE(!plan->isEmpty(), changed);
     if (!changed)
         return;
     QVERIFY(namesIn(m_open) != before);

@@ -49,7 +49,8 @@ bool UndoCommand::available() const
     if (m_files == nullptr)
         return false;
     try {
-        return convert::planUndo(*m_files).has_value();
+        const std::optional<convert::UndoPlan> plan = convert::planUndo(*m_files);
+        return plan && !plan->isEmpty();
     } catch (const runtime::RuntimeError &) {
         // Undo says why when chosen.
         return true;
@@ -67,7 +68,7 @@ bool UndoCommand::run(QWidget *window)
         showError(m_messages, failure);
         return false;
     }
-    if (!plan || !m_ask(window, convert::undoQuestion(*plan)))
+    if (!plan || plan->isEmpty() || !m_ask(window, convert::undoQuestion(*plan)))
         return false;
     BoxPerItem reporter(m_messages);
     try {
