@@ -10,6 +10,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 
 #include <iterator>
@@ -67,10 +68,17 @@ void RenameJournal::recordRename(const QString &oldName, const QString &newName,
 
 void RenameJournal::finishRun()
 {
+    // What this object knows of the journal stays good for as long as the file is the one it
+    // left: another copy's journal replaces it whole, and so comes with its own size and time.
+    m_left.reset();
+    if (m_file && m_loaded && m_wholeLength >= 0) {
+        const QFileInfo written(filePath());
+        if (written.size() == m_wholeLength)
+            m_left = LeftFile{written.size(), written.lastModified()};
+    }
     m_file.reset();
     m_loaded = false;
     m_runStarted = false;
-    m_openTwoSteps.clear();
 }
 
 void RenameJournal::forgetLastRun()
@@ -192,6 +200,14 @@ void RenameJournal::loadOpenTwoSteps()
     if (m_loaded)
         return;
     m_loaded = true;
+    // A journal of a hundred thousand renames takes longer to read again than to write: the
+    // one this object left, unchanged, is known already.
+    if (const std::optional<LeftFile> left = std::exchange(m_left, std::nullopt)) {
+        const QFileInfo now(filePath());
+        if (now.exists() && now.size() == left->size && now.lastModified() == left->modified)
+            return;
+    }
+    m_openTwoSteps.clear();
     m_wholeLength = -1;
     const std::optional<QByteArray> bytes = readBytes();
     if (!bytes)

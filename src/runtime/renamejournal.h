@@ -6,6 +6,7 @@
 #include "runtime/journalformat.h"
 #include "runtime/twosteprecord.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -126,6 +127,13 @@ private:
     bool m_loaded = false;
     bool m_runStarted = false;
     QString m_abandoned; // why the last run's journal could not be written, or empty
+    // The journal as this object left it at the end of a run: its size and time of change.
+    struct LeftFile
+    {
+        qint64 size = 0;
+        QDateTime modified;
+    };
+    std::optional<LeftFile> m_left;
     // The two-step renames under way, from the journal and since: key to the whole old name
     // and the new one.
     std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;
