@@ -127,21 +127,32 @@ std::optional<JournalRun> RenameJournal::lastRun() const
         return std::nullopt;
     const journal::Contents contents = journal::parseJournal(*bytes, filePath());
     std::optional<JournalRun> run;
-    // The renames not yet put back, by their names: an undo puts back the latest first.
-    QHash<QByteArray, std::vector<std::size_t>> pending;
-    const auto keyOf = [](const QByteArray &oldName, const QByteArray &newName) {
-        return oldName + '/' + newName;
+    // The renames not yet put back, by their names: an undo puts back the latest first. Made
+    // only once an undo has put back something, which the journal of a plain run never holds.
+    QHash<QString, std::vector<std::size_t>> pending;
+    bool pendingMade = false;
+    const auto keyOf = [](const QString &oldName, const QString &newName) {
+        return oldName + QLatin1Char('/') + newName;
     };
     for (const journal::Record &record : contents.records) {
         if (const auto *header = std::get_if<journal::RunRecord>(&record)) {
             run = JournalRun{journalText(header->folderPath), header->folder, {}};
         } else if (const auto *rename = std::get_if<journal::RenameRecord>(&record)) {
             // The format puts every rename after its run's record.
-            pending[keyOf(rename->oldName, rename->newName)].push_back(run->renames.size());
             run->renames.push_back(
                 {journalText(rename->oldName), journalText(rename->newName), rename->item});
+            if (pendingMade) {
+                const JournalRename &added = run->renames.back();
+                pending[keyOf(added.oldName, added.newName)].push_back(run->renames.size() - 1);
+            }
         } else if (const auto *undone = std::get_if<journal::UndoneRecord>(&record)) {
-            std::vector<std::size_t> &open = pending[keyOf(undone->oldName, undone->newName)];
+            if (!pendingMade) {
+                for (std::size_t i = 0; i < run->renames.size(); ++i)
+                    pending[keyOf(run->renames[i].oldName, run->renames[i].newName)].push_back(i);
+                pendingMade = true;
+            }
+            std::vector<std::size_t> &open =
+                pending[keyOf(journalText(undone->oldName), journalText(undone->newName))];
             for (auto at = open.rbegin(); at != open.rend(); ++at) {
                 if (run->renames[*at].item == undone->item) {
                     run->renames[*at].undone = true;
