@@ -21,6 +21,9 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "namesmith.exe")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey HKCU \\\"Software\\\\Namesmith\\\"")
+# And the user's state folder, which holds the journal of the last run (its undo).
+string(APPEND CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "\n  ReadEnvStr $0 LOCALAPPDATA"
+       "\n  StrCmp $0 \\\"\\\" +2" "\n  RMDir /r \\\"$0\\\\Namesmith\\\"")
 # CPack gets its own script template, CMake's with two lines added. The installer is itself a
 # 64-bit program, as the one it installs: Wine without its 32-bit part (Debian's wine64) runs
 # no other, and makensis makes 32-bit ones unless told otherwise. And the uninstaller removes

@@ -10,10 +10,12 @@
 #include "runtime/qsettingsstore.h"
 #include "runtime/renamejournal.h"
 #include "support/makeentries.h"
+#include "support/platformfacts.h"
 #include "support/recordingmessages.h"
 #include "support/shownnames.h"
 #include "ui/mainwindow.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -153,13 +155,16 @@ void TestUndoWindow::undoIsEnabledOnlyWithALastRun()
     QVERIFY(undoAction()->isEnabled());
     chooseUndo();
     QVERIFY(!undoAction()->isEnabled());
-    // A run that renames nothing leaves nothing to undo.
-    for (const char *name : {"Other.Doc", "ReadMe.TXT", "Sub"})
-        QVERIFY(QFile::rename(m_work + "/" + name, m_work + "/" + QString(name).toLower()));
+    // A run that renames nothing leaves nothing to undo: upper case over upper-case names.
+    auto *upper = mainWindow->findChild<QAbstractButton *>(QStringLiteral("upperCaseOption"));
+    QVERIFY(upper);
+    upper->click();
+    setCase();
+    QCOMPARE(namesOnDisk(m_work), (QStringList{"OTHER.DOC", "README.TXT", "SUB"}));
     setCase();
     QVERIFY(!undoAction()->isEnabled());
     // A journal of an earlier program's run is there when the program starts.
-    QVERIFY(QFile::rename(m_work + "/readme.txt", m_work + "/ReadMe.TXT"));
+    QVERIFY(QFile::rename(m_work + "/README.TXT", m_work + "/ReadMe.TXT"));
     setCase();
     delete mainWindow;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -205,10 +210,15 @@ void TestUndoWindow::undoAsksOnceAndPutsBackEveryName()
 
 void TestUndoWindow::eachItemLeftGetsOneBox()
 {
+    // Only a folder that tells case apart can hold the old name beside the new one.
+    const bool canTake = !platformfacts::foldersIgnoreCase();
     open();
     setCase();
     QVERIFY(QFile::remove(m_work + "/other.doc"));
-    makeFile(m_work + "/ReadMe.TXT");
+    if (canTake)
+        makeFile(m_work + "/ReadMe.TXT");
+    else
+        QVERIFY(QFile::rename(m_work + "/readme.txt", m_work + "/elsewhere.txt"));
     chooseUndo();
     QCOMPARE(m_messages.messages.size(), std::size_t(2));
     std::vector<RecordedMessage> boxes = m_messages.messages;
@@ -216,10 +226,12 @@ void TestUndoWindow::eachItemLeftGetsOneBox()
               [](const auto &a, const auto &b) { return a.title < b.title; });
     QCOMPARE(boxes[0].title, QStringLiteral("Error 53"));
     QVERIFY2(boxes[0].prompt.contains("\"other.doc\""), qPrintable(boxes[0].prompt));
-    QCOMPARE(boxes[1].title, QStringLiteral("Error 58"));
+    QCOMPARE(boxes[1].title, canTake ? QStringLiteral("Error 58") : QStringLiteral("Error 53"));
     QVERIFY2(boxes[1].prompt.contains("readme.txt"), qPrintable(boxes[1].prompt));
     QCOMPARE(boxes[0].buttons, 0);
-    QCOMPARE(namesOnDisk(m_work), (QStringList{"ReadMe.TXT", "Sub", "readme.txt"}));
+    const QStringList left = canTake ? QStringList{"ReadMe.TXT", "Sub", "readme.txt"}
+                                     : QStringList{"Sub", "elsewhere.txt"};
+    QCOMPARE(namesOnDisk(m_work), left);
     QVERIFY(!undoAction()->isEnabled());
 }
 
