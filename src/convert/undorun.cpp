@@ -91,19 +91,21 @@ UndoOutcome runUndo(runtime::UndoFiles &files, const UndoPlan &plan, UndoReporte
             ++outcome.left;
         }
     }
-    for (auto rename = plan.renames.rbegin(); rename != plan.renames.rend(); ++rename) {
+    // The latest first: a name a later rename took back from an earlier one is free again.
+    for (std::size_t at = plan.renames.size(); at-- > 0;) {
+        const runtime::JournalRename &rename = plan.renames[at];
         try {
             bool back = false;
-            if (const std::optional<runtime::RuntimeError> left = whyLeft(files, *rename, back)) {
-                reporter.itemLeft(*rename, *left);
+            if (const std::optional<runtime::RuntimeError> left = whyLeft(files, rename, back)) {
+                reporter.itemLeft(rename, *left);
                 ++outcome.left;
                 continue;
             }
             if (!back)
-                files.putBack(*rename);
+                files.putBack(rename);
             ++outcome.putBack;
         } catch (const runtime::RuntimeError &failure) {
-            reporter.itemLeft(*rename, failure);
+            reporter.itemLeft(rename, failure);
             ++outcome.left;
         }
     }

@@ -30,7 +30,7 @@ struct UndoPlan
 
     // Nothing to put back: the run renamed nothing, or an undo put back all of it.
     bool isEmpty() const { return renames.empty() && leftovers.empty(); }
-    qsizetype itemCount() const { return qsizetype(renames.size() + leftovers.size()); }
+    qsizetype itemCount() const { return qsizetype(renames.size()) + qsizetype(leftovers.size()); }
 };
 
 // The last run's undo, or nothing when there is no last run. Throws runtime::RuntimeError when the
