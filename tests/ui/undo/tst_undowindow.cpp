@@ -164,7 +164,7 @@ void TestUndoWindow::undoIsEnabledOnlyWithALastRun()
     setCase();
     QVERIFY(!undoAction()->isEnabled());
     // A journal of an earlier program's run is there when the program starts.
-    QVERIFY(QFile::rename(m_work + "/README.TXT", m_work + "/ReadMe.TXT"));
+    makeFile(m_work + "/New.txt");
     setCase();
     delete mainWindow;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -222,8 +222,10 @@ void TestUndoWindow::eachItemLeftGetsOneBox()
     chooseUndo();
     QCOMPARE(m_messages.messages.size(), std::size_t(2));
     std::vector<RecordedMessage> boxes = m_messages.messages;
-    std::sort(boxes.begin(), boxes.end(),
-              [](const auto &a, const auto &b) { return a.title < b.title; });
+    // In the undo's order, the latest rename first; the run's order is the folder's own.
+    std::sort(boxes.begin(), boxes.end(), [](const auto &a, const auto &b) {
+        return a.prompt.contains("other.doc") && !b.prompt.contains("other.doc");
+    });
     QCOMPARE(boxes[0].title, QStringLiteral("Error 53"));
     QVERIFY2(boxes[0].prompt.contains("\"other.doc\""), qPrintable(boxes[0].prompt));
     QCOMPARE(boxes[1].title, canTake ? QStringLiteral("Error 58") : QStringLiteral("Error 53"));
