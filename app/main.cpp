@@ -31,6 +31,7 @@ int main(int argc, char *argv[])
         // No QApplication: a run from the terminal needs no display, over ssh or from cron.
         const QCoreApplication core(argc, argv);
         runtime::RenameJournal journal;
+        journal.treatRunsAsOne();
         runtime::NativeFileSystem files(&journal);
         app::StdioStreams streams;
         return terminal::runInTerminal(decision.request, files, streams);

@@ -47,6 +47,11 @@ QString RenameJournal::filePath() const
 
 void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &folder)
 {
+    if (m_runsAreOne && m_runsStarted++ > 0) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("The run went over more than one folder; only a run "
+                                          "over one folder can be undone."));
+    }
     loadOpenTwoSteps();
     std::vector<journal::Record> records{journal::RunRecord{journalBytes(folderPath), folder}};
     const std::vector<journal::Record> carried = openTwoStepRecords();
@@ -103,8 +108,11 @@ void RenameJournal::recordUndone(const JournalRename &rename)
 
 void RenameJournal::abandonRun(const QString &reason)
 {
-    m_abandoned = reason;
     m_runStarted = false;
+    // Said once, with the first reason: a run over many folders fails each one's start.
+    if (!m_abandoned.isEmpty())
+        return;
+    m_abandoned = reason;
     qWarning().noquote() << QStringLiteral("%1 The last run cannot be undone.").arg(reason);
     try {
         forgetLastRun();

@@ -70,6 +70,12 @@ public:
 
     QString filePath() const;
 
+    // Every run this object starts belongs to one run of the program, as the terminal's over
+    // several folders (or through a tree) does. The journal holds one folder's renames, so
+    // such a run is journalled while it is in its first folder, and abandoned (see
+    // abandonRun) once it goes on to another: it cannot be undone then.
+    void treatRunsAsOne() { m_runsAreOne = true; }
+
     // Replaces the last run's journal by a new one for a run in this folder (path as the
     // renames spell it, and its identity), carrying over the open two-step records. A damaged
     // old journal cannot be carried: it is kept beside as "rename-journal.damaged", with a
@@ -127,6 +133,8 @@ private:
     bool m_loaded = false;
     bool m_runStarted = false;
     QString m_abandoned; // why the last run's journal could not be written, or empty
+    bool m_runsAreOne = false;
+    int m_runsStarted = 0;
     // The journal as this object left it at the end of a run: its size and time of change.
     struct LeftFile
     {

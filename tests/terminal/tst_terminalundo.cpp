@@ -61,6 +61,7 @@ private slots:
     void undoForms();
     void killedRunIsUndone_data();
     void killedRunIsUndone();
+    void runOverSeveralFoldersIsNotUndone();
 
 private:
     Result run(const QStringList &arguments);
@@ -274,6 +275,27 @@ void TestTerminalUndo::killedRunIsUndone()
     QCOMPARE(undone.err, QString());
     QCOMPARE(undone.status, 0);
     QCOMPARE(namesIn(folder), before);
+}
+
+// The journal holds one folder's run: a run over two says on its error stream that it cannot be
+// undone, and no undo touches either folder, the first one's renames included.
+void TestTerminalUndo::runOverSeveralFoldersIsNotUndone()
+{
+    const QString first = m_temp->filePath(QStringLiteral("First"));
+    const QString second = m_temp->filePath(QStringLiteral("Second"));
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(second));
+    QVERIFY(makeFile(first + QStringLiteral("/A.TXT")));
+    QVERIFY(makeFile(second + QStringLiteral("/B.TXT")));
+    const Result lowered = run({QStringLiteral("-lf"), first, second});
+    QCOMPARE(lowered.status, 0);
+    QVERIFY2(lowered.err.contains(QStringLiteral("cannot be undone")), qPrintable(lowered.err));
+    for (const QString &folder : {first, second}) {
+        const Result undone = run({QStringLiteral("--undo"), folder});
+        QCOMPARE(undone.status, 2);
+    }
+    QCOMPARE(namesIn(first), QStringList{QStringLiteral("a.txt")});
+    QCOMPARE(namesIn(second), QStringList{QStringLiteral("b.txt")});
 }
 
 QTEST_GUILESS_MAIN(TestTerminalUndo)
