@@ -8,6 +8,7 @@
 #include "controls/optionbutton.h"
 #include "options/optionstore.h"
 #include "runtime/messageservice.h"
+#include "runtime/runtimeerror.h"
 #include "ui/aboutwindow.h"
 #include "ui/clientarea.h"
 #include "ui/defaulterrorreport.h"
@@ -320,9 +321,16 @@ void MainWindow::setCase()
 // The last run's folder, whichever folder the lists show; both re-read the disk afterwards.
 void MainWindow::undoLastRun()
 {
-    if (m_undo->run(this)) {
-        m_folderList->refresh();
-        m_fileList->refresh();
+    if (const std::optional<QString> folder = m_undo->run(this)) {
+        try {
+            m_folderList->refresh();
+            m_fileList->refresh();
+        } catch (const runtime::RuntimeError &) {
+            // The lists showed a subfolder whose name the undo put back, so its path leads
+            // nowhere now: they show the undo's folder instead.
+            m_folderList->setPath(*folder);
+            m_fileList->setPath(m_folderList->path());
+        }
         describeLists();
     }
     updateUndo();

@@ -57,26 +57,26 @@ bool UndoCommand::available() const
     }
 }
 
-bool UndoCommand::run(QWidget *window)
+std::optional<QString> UndoCommand::run(QWidget *window)
 {
     if (m_files == nullptr)
-        return false;
+        return std::nullopt;
     std::optional<convert::UndoPlan> plan;
     try {
         plan = convert::planUndo(*m_files);
     } catch (const runtime::RuntimeError &failure) {
         showError(m_messages, failure);
-        return false;
+        return std::nullopt;
     }
     if (!plan || plan->isEmpty() || !m_ask(window, convert::undoQuestion(*plan)))
-        return false;
+        return std::nullopt;
     BoxPerItem reporter(m_messages);
     try {
         convert::runUndo(*m_files, *plan, reporter);
     } catch (const runtime::RuntimeError &failure) {
         showError(m_messages, failure);
     }
-    return true;
+    return plan->folderPath;
 }
 
 bool UndoCommand::askInBox(QWidget *window, const QString &question)

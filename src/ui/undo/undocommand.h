@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -32,8 +33,8 @@ public:
     // Whether there is a last run to undo, or one whose journal says it cannot be undone (so
     // that Undo can tell why).
     bool available() const;
-    // The whole undo. Returns whether anything on disk may have changed.
-    bool run(QWidget *window);
+    // The whole undo. Returns the folder it worked in where anything on disk may have changed.
+    std::optional<QString> run(QWidget *window);
 
     // The Yes/No box of the window.
     static bool askInBox(QWidget *window, const QString &question);

@@ -51,6 +51,7 @@ private slots:
     void undoAsksOnceAndPutsBackEveryName_data();
     void undoAsksOnceAndPutsBackEveryName();
     void eachItemLeftGetsOneBox();
+    void listsOnAFolderTheUndoRenamedShowItsParent();
     void journalThatCannotBeReadIsSaidSo();
     void designGeometryStaysWithUndo();
 
@@ -235,6 +236,25 @@ void TestUndoWindow::eachItemLeftGetsOneBox()
                                      : QStringList{"Sub", "elsewhere.txt"};
     QCOMPARE(namesOnDisk(m_work), left);
     QVERIFY(!undoAction()->isEnabled());
+}
+
+void TestUndoWindow::listsOnAFolderTheUndoRenamedShowItsParent()
+{
+    if (platformfacts::foldersIgnoreCase())
+        QSKIP("a path in other letter case still leads to the folder here");
+    open();
+    setCase();
+    auto *folderList = mainWindow->findChild<controls::FolderListView *>("folderList");
+    auto *fileList = mainWindow->findChild<controls::FileListView *>("fileList");
+    QVERIFY(folderList && fileList);
+    folderList->setPath(m_work + "/sub");
+    fileList->setPath(m_work + "/sub");
+    chooseUndo();
+    QVERIFY(mainWindow);
+    QVERIFY(m_messages.messages.empty());
+    QCOMPARE(namesOnDisk(m_work), (QStringList{"Other.Doc", "ReadMe.TXT", "Sub"}));
+    QCOMPARE(folderList->path(), m_work);
+    QCOMPARE(shownNames(*fileList), (QStringList{"Other.Doc", "ReadMe.TXT"}));
 }
 
 void TestUndoWindow::journalThatCannotBeReadIsSaidSo()
