@@ -31,6 +31,7 @@ QString helpText()
         "Usage: namesmith [FOLDER]\n"
         "   or: namesmith --lower|--upper [--files] [--folders] [--recursive] [--dry-run]\n"
         "                 FOLDER...\n"
+        "   or: namesmith --undo FOLDER\n"
         "Gives the names of the items in one folder a uniform letter case.\n"
         "\n"
         "Namesmith opens on FOLDER, or on the current directory when none is given, and\n"
@@ -49,6 +50,10 @@ QString helpText()
         "  -r, --recursive  treat every folder below each FOLDER too, its contents first;\n"
         "                   links are renamed but never followed, other volumes not entered\n"
         "  -n, --dry-run    print what would become of each item and rename nothing\n"
+        "      --undo FOLDER\n"
+        "                   put back the names that the last run (of the window or of the\n"
+        "                   terminal) gave in FOLDER, latest first; an item renamed or\n"
+        "                   replaced since, or whose old name is taken, is left and reported\n"
         "  -h, --help       show this help and exit\n"
         "  -v, --version    show the version and exit\n"
         "\n"
@@ -173,6 +178,7 @@ struct Parser
         parser.setSingleDashWordOptionMode(mode);
         parser.addOption(help);
         parser.addOption(version);
+        parser.addOption(undo);
         terminal.addTo(parser);
         parser.addPositionalArgument(QStringLiteral("FOLDER"), QString(),
                                      QStringLiteral("[FOLDER]"));
@@ -181,8 +187,22 @@ struct Parser
     QCommandLineParser parser;
     const QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
     const QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")}};
+    const QCommandLineOption undo{QStringList{QStringLiteral("undo")}, QString(),
+                                  QStringLiteral("FOLDER")};
     const TerminalOptions terminal;
 };
+
+// `--undo FOLDER` and nothing else.
+CommandLine undoLine(const Parser &read)
+{
+    if (read.terminal.anyIn(read.parser) || !read.parser.positionalArguments().isEmpty() ||
+        read.parser.values(read.undo).size() != 1)
+        return refusal(QStringLiteral("--undo takes one folder and no other option"));
+    CommandLine line;
+    line.action = CommandLine::Action::UndoInTerminal;
+    line.folder = read.parser.value(read.undo);
+    return line;
+}
 
 CommandLine answerOrRun(const Parser &read, CommandLine (*run)(const Parser &))
 {
@@ -219,6 +239,8 @@ CommandLine readCommandLine(const QStringList &arguments)
 {
     Parser letters(QCommandLineParser::ParseAsCompactedShortOptions);
     const bool lettersRead = letters.parser.parse(arguments);
+    if (lettersRead && letters.parser.isSet(letters.undo))
+        return answerOrRun(letters, undoLine);
     if (lettersRead && letters.terminal.anyIn(letters.parser))
         return answerOrRun(letters, terminalLine);
 
@@ -261,6 +283,11 @@ Decision takeCommandLine(const QStringList &arguments, QtOptions qtOptions, std:
         return {Decision::Next::End, UsageStatus, {}};
     case CommandLine::Action::RunInTerminal:
         return {Decision::Next::RunInTerminal, 0, line.request};
+    case CommandLine::Action::UndoInTerminal: {
+        Decision undo{Decision::Next::UndoInTerminal, 0, {}};
+        undo.undoFolder = *line.folder;
+        return undo;
+    }
     case CommandLine::Action::Start:
         break;
     }

@@ -13,15 +13,17 @@
 namespace app {
 
 // What the command line asks for: `namesmith [FOLDER]` opens the window,
-// `namesmith --lower|--upper [--files] [--folders] [--recursive] FOLDER...` runs in the terminal.
+// `namesmith --lower|--upper [--files] [--folders] [--recursive] FOLDER...` runs in the terminal,
+// `namesmith --undo FOLDER` undoes the last run there.
 struct CommandLine
 {
     enum class Action
     {
-        Start,         // open the window, on `folder` when one is given
-        Print,         // write `text` to the standard output and end with status 0
-        Refuse,        // write `text` to the standard error and end with status 2
-        RunInTerminal, // the run that `request` asks for, with no window
+        Start,          // open the window, on `folder` when one is given
+        Print,          // write `text` to the standard output and end with status 0
+        Refuse,         // write `text` to the standard error and end with status 2
+        RunInTerminal,  // the run that `request` asks for, with no window
+        UndoInTerminal, // the undo of the last run in `folder`, with no window
     };
     Action action = Action::Start;
     // Refuse: every option the parser does not know is one of Qt's own, which the application
@@ -54,14 +56,16 @@ struct Decision
 {
     enum class Next
     {
-        Open,          // open the window (in the folder given, now the working directory)
-        RunInTerminal, // run `request` with no window
-        End,           // end with `status`, no window: the answer or the refusal is written
-        TakeAfterQt,   // nothing done: take the command line again once Qt took its options
+        Open,           // open the window (in the folder given, now the working directory)
+        RunInTerminal,  // run `request` with no window
+        End,            // end with `status`, no window: the answer or the refusal is written
+        TakeAfterQt,    // nothing done: take the command line again once Qt took its options
+        UndoInTerminal, // undo the last run in `undoFolder` with no window
     };
     Next next = Next::Open;
     int status = 0;
     terminal::TerminalRequest request;
+    QString undoFolder = QString();
 };
 
 // Answers --help and --version on `out`, refuses a bad command line or a folder it cannot

@@ -4,9 +4,12 @@
 #include "app/stdiostreams.h"
 #include "controls/messageboxservice.h"
 #include "runtime/nativefilesystem.h"
+#include "runtime/nativeundofiles.h"
 #include "runtime/programarguments.h"
 #include "runtime/qsettingsstore.h"
+#include "runtime/renamejournal.h"
 #include "terminal/terminalrun.h"
+#include "terminal/terminalundo.h"
 #include "ui/mainwindow.h"
 
 #include <QApplication>
@@ -27,9 +30,19 @@ int main(int argc, char *argv[])
     if (decision.next == Decision::Next::RunInTerminal) {
         // No QApplication: a run from the terminal needs no display, over ssh or from cron.
         const QCoreApplication core(argc, argv);
-        runtime::NativeFileSystem files;
+        runtime::RenameJournal journal;
+        journal.treatRunsAsOne();
+        runtime::NativeFileSystem files(&journal);
         app::StdioStreams streams;
         return terminal::runInTerminal(decision.request, files, streams);
+    }
+    if (decision.next == Decision::Next::UndoInTerminal) {
+        const QCoreApplication core(argc, argv);
+        runtime::RenameJournal journal;
+        runtime::NativeFileSystem files(&journal);
+        runtime::NativeUndoFiles undo(files, journal);
+        app::StdioStreams streams;
+        return terminal::undoInTerminal(decision.undoFolder, undo, streams);
     }
     QApplication app(argc, argv);
     if (decision.next == Decision::Next::TakeAfterQt) {
@@ -40,10 +53,12 @@ int main(int argc, char *argv[])
     }
     // Lets Wayland compositors and GNOME match the windows to namesmith.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("namesmith"));
-    runtime::NativeFileSystem files;
+    runtime::RenameJournal journal;
+    runtime::NativeFileSystem files(&journal);
+    runtime::NativeUndoFiles undo(files, journal);
     runtime::QSettingsStore settings;
     controls::MessageBoxService messages;
-    ui::startProgram(files, settings, messages);
+    ui::startProgram(files, settings, messages, &undo);
     const int status = QApplication::exec();
     // The closing sequence released the windows; let them go before the services they use.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

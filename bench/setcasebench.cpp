@@ -5,6 +5,7 @@
 // prints one line per case and asserts nothing about speed.
 
 #include "convert/setcaserun.h"
+#include "convert/undorun.h"
 #include "floor.h"
 #include "namegenerator.h"
 #include "runtime/casemap.h"
@@ -12,6 +13,8 @@
 #include "runtime/foldertree.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
+#include "runtime/nativeundofiles.h"
+#include "runtime/renamejournal.h"
 #include "support/exfatmount.h"
 #include "support/headlesscontrols.h"
 
@@ -39,7 +42,9 @@ namespace {
 enum class Items
 {
     Files,
-    Folders
+    Folders,
+    // The undo of a lower-case run over files: every name put back.
+    Undo,
 };
 
 struct Case
@@ -146,10 +151,13 @@ Timing timed(const std::function<void()> &work)
     return {std::chrono::duration<double>(end - start).count(), processorSeconds() - cpuStart};
 }
 
-// Lower case, then upper case, over a fresh folder, as a user would press "Set Case" twice.
+// Lower case, then upper case, over a fresh folder, as a user would press "Set Case" twice;
+// each run journals its renames, as the program's do.
 Timing timeRun(const QByteArray &folder, Items items, double &peakMb)
 {
-    runtime::NativeFileSystem files;
+    const QTemporaryDir state;
+    runtime::RenameJournal journal(state.path());
+    runtime::NativeFileSystem files(&journal);
     HeadlessControls controls(runtime::decodeName(folder));
     controls.files = items == Items::Files ? 1 : 0;
     controls.folders = items == Items::Folders ? 1 : 0;
@@ -187,6 +195,64 @@ std::vector<QByteArray> inRunOrder(const QByteArray &folder, Items items)
         names.push_back(runtime::encodeName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1)));
     }
     return names;
+}
+
+// The undo of a lower-case run over the folder's files: the run untimed, then its undo, which
+// puts each name back, journalled, against the floor of a bare rename of each item back.
+Timing timeUndo(const QByteArray &folder, double &peakMb)
+{
+    const QTemporaryDir state;
+    runtime::RenameJournal journal(state.path());
+    runtime::NativeFileSystem files(&journal);
+    runtime::NativeUndoFiles undo(files, journal);
+    HeadlessControls controls(runtime::decodeName(folder));
+    controls.files = 1;
+    controls.lower = true;
+    convert::runSetCase(files, controls);
+    ::sync();
+    class Quiet : public convert::UndoReporter
+    {
+    public:
+        qsizetype left = 0;
+        void itemLeft(const runtime::JournalRename &, const runtime::RuntimeError &) override
+        {
+            ++left;
+        }
+    } reporter;
+    resetPeakRss();
+    const Timing elapsed = timed([&] {
+        const std::optional<convert::UndoPlan> plan = convert::planUndo(undo);
+        if (!plan)
+            fail("no run to undo in", folder);
+        convert::runUndo(undo, *plan, reporter);
+    });
+    peakMb = peakRssMb();
+    if (reporter.left != 0) {
+        std::fprintf(stderr, "undo left %lld items\n", static_cast<long long>(reporter.left));
+        std::exit(2);
+    }
+    return elapsed;
+}
+
+// The floor of an undo: one no-replace rename of each item to the name it had, and back to
+// its lower-case name, so that the next repetition finds the folder as the run leaves it.
+Timing timeUndoFloor(const QByteArray &folder)
+{
+    const std::vector<QByteArray> names = inRunOrder(folder, Items::Files);
+    const std::vector<QByteArray> lower = inCase(names, runtime::toLowerCase);
+    if (::chdir(folder.constData()) != 0)
+        fail("chdir", folder);
+    std::vector<QByteArray> changed;
+    std::vector<QByteArray> changedLower;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != lower[i]) {
+            changed.push_back(names[i]);
+            changedLower.push_back(lower[i]);
+        }
+    }
+    bench::renameFloor(changed, changedLower);
+    ::sync();
+    return timed([&] { bench::renameFloor(changedLower, changed); });
 }
 
 // exFAT's floor: the two plain renames of a two-step rename, through a temporary name, with no
@@ -254,12 +320,19 @@ Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, 
     else
         place.emplace(parent + QStringLiteral("/bench"));
     const QByteArray folder = QFile::encodeName(place->path());
-    populate(folder, names, benchCase.items);
+    populate(folder, names, benchCase.items == Items::Folders ? Items::Folders : Items::Files);
     for (int side = 0; side < 2; ++side) {
-        if ((side == 0) == runFirst)
+        if (benchCase.items == Items::Undo) {
+            // The undo needs its run first, so the floor always follows.
+            if (side == 0)
+                sample.run = timeUndo(folder, sample.peakRssMb);
+            else
+                sample.floor = timeUndoFloor(folder);
+        } else if ((side == 0) == runFirst) {
             sample.run = timeRun(folder, benchCase.items, sample.peakRssMb);
-        else
+        } else {
             sample.floor = timeFloor(folder, benchCase.items, benchCase.exfat);
+        }
         // Let the journal settle between the sides.
         ::sync();
     }
@@ -298,16 +371,20 @@ void measure(const Case &benchCase)
     }
     const double runMedian = median(run);
     const double floorMedian = median(floor);
+    // A Set Case case times two runs, an undo one.
+    const int passes = benchCase.items == Items::Undo ? 1 : 2;
     // ratio is the ratio of the medians; paired_ratio the median of each repetition's ratio,
     // whose two sides ran back to back; cpu_ratio that of the processor times' medians.
     std::printf("%s=%d repeats=%d run_s=%.3f floor_s=%.3f ratio=%.3f paired_ratio=%.3f "
                 "cpu_ratio=%.3f run_us_per_item=%.2f floor_us_per_item=%.2f peak_rss_mb=%.1f\n",
                 benchCase.exfat                   ? "exfat_files"
                 : benchCase.items == Items::Files ? "files"
+                : benchCase.items == Items::Undo  ? "undo_files"
                                                   : "folders",
                 benchCase.count, benchCase.repeats, runMedian, floorMedian, runMedian / floorMedian,
                 median(paired), median(runCpu) / median(floorCpu),
-                runMedian / benchCase.count / 2 * 1e6, floorMedian / benchCase.count / 2 * 1e6,
+                runMedian / benchCase.count / passes * 1e6,
+                floorMedian / benchCase.count / passes * 1e6,
                 *std::max_element(peak.begin(), peak.end()));
     std::fflush(stdout);
 }
@@ -320,13 +397,14 @@ int main(int argc, char *argv[])
     // --quick gives a first look in seconds; --files N or --folders N times one case alone
     // (for a profiler), --repeats R sets the repetitions; the full table is the one to quote.
     const QStringList arguments = app.arguments();
-    std::vector<Case> cases{{Items::Files, 1000, 9},
-                            {Items::Files, 10000, 11},
-                            {Items::Files, 100000, 5},
-                            {Items::Folders, 10000, 15},
-                            {Items::Files, 2000, 9, true}};
+    std::vector<Case> cases{{Items::Files, 1000, 9},       {Items::Files, 10000, 11},
+                            {Items::Files, 100000, 5},     {Items::Folders, 10000, 15},
+                            {Items::Files, 2000, 9, true}, {Items::Undo, 100000, 5}};
     if (arguments.contains(QStringLiteral("--quick")))
-        cases = {{Items::Files, 1000, 3}, {Items::Folders, 1000, 3}, {Items::Files, 500, 3, true}};
+        cases = {{Items::Files, 1000, 3},
+                 {Items::Folders, 1000, 3},
+                 {Items::Files, 500, 3, true},
+                 {Items::Undo, 1000, 3}};
     for (const auto &[option, items] : {std::pair{QStringLiteral("--files"), Items::Files},
                                         std::pair{QStringLiteral("--folders"), Items::Folders}}) {
         const qsizetype at = arguments.indexOf(option);
@@ -334,6 +412,10 @@ int main(int argc, char *argv[])
             cases = {{items, arguments.at(at + 1).toInt(), 1}};
     }
     // --exfat N: case-only renames of N files on an exFAT volume (needs root and exfat-fuse).
+    // --undo N: the undo of a lower-case run over N files.
+    const qsizetype undoAt = arguments.indexOf(QStringLiteral("--undo"));
+    if (undoAt >= 0 && undoAt + 1 < arguments.size())
+        cases = {{Items::Undo, arguments.at(undoAt + 1).toInt(), 1}};
     const qsizetype exfatAt = arguments.indexOf(QStringLiteral("--exfat"));
     if (exfatAt >= 0 && exfatAt + 1 < arguments.size())
         cases = {{Items::Files, arguments.at(exfatAt + 1).toInt(), 1, true}};

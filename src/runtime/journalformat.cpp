@@ -5,7 +5,7 @@
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 
-#include <QByteArrayList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -102,6 +102,11 @@ QByteArray fieldsOf(const Record &record)
         appendField(line, rename->oldName);
         appendField(line, rename->newName);
         appendIdentity(line, rename->item);
+    } else if (const auto *undone = std::get_if<UndoneRecord>(&record)) {
+        line.append("undone");
+        appendField(line, undone->oldName);
+        appendField(line, undone->newName);
+        appendIdentity(line, undone->item);
     } else if (const auto *begun = std::get_if<BegunRecord>(&record)) {
         line.append("begun");
         appendField(line, begun->folderPath);
@@ -132,6 +137,9 @@ std::optional<QByteArray> decodeField(QByteArrayView field)
         return QByteArray();
     if (field.isEmpty())
         return std::nullopt;
+    // Most names need no escape: one copy.
+    if (!field.contains('%'))
+        return field.toByteArray();
     QByteArray bytes;
     bytes.reserve(field.size());
     for (qsizetype i = 0; i < field.size(); ++i) {
@@ -165,10 +173,12 @@ std::optional<quint64> decodeNumber(QByteArrayView field)
     return number;
 }
 
+using Fields = QVarLengthArray<QByteArrayView, 8>;
+
 // The fields of one checked line, its type first; nothing when the line is not a record.
-std::optional<Record> decodeRecord(const QByteArrayList &fields)
+std::optional<Record> decodeRecord(const Fields &fields)
 {
-    const QByteArray &type = fields.first();
+    const QByteArrayView type = fields.first();
     const auto field = [&](qsizetype i) { return decodeField(fields.at(i)); };
     const auto number = [&](qsizetype i) { return decodeNumber(fields.at(i)); };
     if (type == "run" && fields.size() == 4) {
@@ -184,6 +194,13 @@ std::optional<Record> decodeRecord(const QByteArrayList &fields)
         const auto index = number(4);
         if (oldName && newName && volume && index)
             return RenameRecord{*oldName, *newName, {*volume, *index}};
+    } else if (type == "undone" && fields.size() == 5) {
+        const auto oldName = field(1);
+        const auto newName = field(2);
+        const auto volume = number(3);
+        const auto index = number(4);
+        if (oldName && newName && volume && index)
+            return UndoneRecord{*oldName, *newName, {*volume, *index}};
     } else if (type == "begun" && fields.size() == 5) {
         const auto path = field(1);
         const auto temporaryName = field(2);
@@ -214,7 +231,16 @@ std::optional<Record> checkedRecord(QByteArrayView line)
     const QByteArrayView body = line.first(checkAt);
     if (check.size() != 8 || check != QByteArray::number(crc32(body), 16).rightJustified(8, '0'))
         return std::nullopt;
-    return decodeRecord(body.toByteArray().split(' '));
+    // Split in place: a journal of a hundred thousand renames is read before its undo.
+    Fields fields;
+    for (qsizetype start = 0;;) {
+        const qsizetype blank = body.indexOf(' ', start);
+        fields.append(body.sliced(start, (blank < 0 ? body.size() : blank) - start));
+        if (blank < 0)
+            break;
+        start = blank + 1;
+    }
+    return decodeRecord(fields);
 }
 
 // A run record opens the journal's run and comes before any rename of it.
@@ -226,6 +252,8 @@ QString misplaced(const Record &record, bool &sawRun, qsizetype lineNumber)
         sawRun = true;
     } else if (std::holds_alternative<RenameRecord>(record) && !sawRun) {
         return QStringLiteral("line %1 records a rename of no run").arg(lineNumber);
+    } else if (std::holds_alternative<UndoneRecord>(record) && !sawRun) {
+        return QStringLiteral("line %1 records an undo of no run").arg(lineNumber);
     }
     return {};
 }

@@ -17,6 +17,7 @@
 //   Namesmith rename journal 1
 //   run <folder path> <volume> <index> <check>
 //   renamed <old name> <new name> <volume> <index> <check>
+//   undone <old name> <new name> <volume> <index> <check>
 //   begun <folder path> <temporary name> <old name> <new name> <check>
 //   ended <folder path> <temporary name> <check>
 // Names and paths are the platform's own bytes, each byte outside '!'..'~' and each '%' written
@@ -45,6 +46,17 @@ struct RenameRecord
     friend bool operator==(const RenameRecord &, const RenameRecord &) = default;
 };
 
+// A rename of the run that an undo has put back: the item has its old name again. The fields
+// are the rename's own, so that an undo killed part-way and started again skips it.
+struct UndoneRecord
+{
+    QByteArray oldName;
+    QByteArray newName;
+    ItemIdentity item;
+
+    friend bool operator==(const UndoneRecord &, const UndoneRecord &) = default;
+};
+
 // A two-step rename under way: the item may stand under temporaryName.
 struct BegunRecord
 {
@@ -65,7 +77,7 @@ struct EndedRecord
     friend bool operator==(const EndedRecord &, const EndedRecord &) = default;
 };
 
-using Record = std::variant<RunRecord, RenameRecord, BegunRecord, EndedRecord>;
+using Record = std::variant<RunRecord, RenameRecord, UndoneRecord, BegunRecord, EndedRecord>;
 
 // The first line of every journal, newline included.
 QByteArray versionLine();

@@ -5,6 +5,7 @@
 #include "runtime/folderentries.h"
 #include "runtime/nativeplatform.h"
 #include "runtime/otherinstance.h"
+#include "runtime/renamejournal.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 
@@ -13,8 +14,8 @@ namespace runtime {
 // The sequence that is the same on every platform; the steps that touch the system are the
 // platform's (NativePlatform).
 
-NativeFileSystem::NativeFileSystem()
-    : m_platform(makeNativePlatform()), m_leftoverSteps(leftoverSteps())
+NativeFileSystem::NativeFileSystem(RenameJournal *journal)
+    : m_journal(journal), m_platform(makeNativePlatform(journal)), m_leftoverSteps(leftoverSteps())
 {
     const QString executable = ownExecutablePath();
     const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
@@ -39,21 +40,73 @@ LeftoverSteps NativeFileSystem::leftoverSteps()
                            const QString &action) {
         m_platform->restoreLeftover(target, restoredPath, action);
     };
+    // The leftover's own put-back is a repair, not the run's rename: what the run did is the
+    // conversion from the whole old name that follows it.
     steps.renameItem = [this](const QString &oldPath, const QString &newPath) {
-        m_platform->renameItem(oldPath, newPath);
+        renameAndRecord(oldPath, newPath);
     };
     steps.isOwnExecutable = [this](const QString &bareName) { return isOwnExecutable(bareName); };
+    steps.record = m_journal;
     return steps;
 }
 
 void NativeFileSystem::beginRun(const ListedFolder &folder)
 {
     m_platform->beginRun(folder);
+    m_recording = false;
+    if (m_journal == nullptr)
+        return;
+    try {
+        m_journal->startRun(folder.path, folder.identity);
+        m_recording = true;
+    } catch (const RuntimeError &failure) {
+        m_journal->abandonRun(failure.description());
+    }
+}
+
+void NativeFileSystem::beginUndo(const ListedFolder &folder)
+{
+    m_platform->beginRun(folder);
+    m_recording = false;
 }
 
 void NativeFileSystem::endRun()
 {
     m_platform->endRun();
+    m_recording = false;
+    if (m_journal != nullptr)
+        m_journal->finishRun();
+}
+
+void NativeFileSystem::checkRunFolder()
+{
+    m_platform->checkRunFolder();
+}
+
+std::optional<ItemIdentity> NativeFileSystem::runItemIdentity(const QString &path)
+{
+    return m_platform->runItemIdentity(path);
+}
+
+// Recorded once done, never before: the journal holds only what happened. Only a rename in the
+// run's folder is the run's; one to exactly the present name changes nothing.
+void NativeFileSystem::renameAndRecord(const QString &oldName, const QString &newName)
+{
+    m_platform->renameItem(oldName, newName);
+    if (!m_recording || oldName == newName)
+        return;
+    const std::optional<ItemIdentity> item = m_platform->runItemIdentity(newName);
+    if (!item)
+        return;
+    const auto bare = [](const QString &path) {
+        return path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+    };
+    try {
+        m_journal->recordRename(bare(oldName), bare(newName), *item);
+    } catch (const RuntimeError &failure) {
+        m_recording = false;
+        m_journal->abandonRun(failure.description());
+    }
 }
 
 void NativeFileSystem::setWorkingDirectory(const QString &path)
@@ -87,7 +140,7 @@ void NativeFileSystem::renameItem(const QString &oldName, const QString &newName
 {
     if (mayBeTemporaryName(oldName) && renameLeftover(oldName, newName, m_leftoverSteps))
         return;
-    m_platform->renameItem(oldName, newName);
+    renameAndRecord(oldName, newName);
 }
 
 // A name compare per item; only a name that matches the executable's costs a look at the

@@ -7,10 +7,12 @@
 #include "runtime/leftoverrestore.h"
 
 #include <memory>
+#include <optional>
 
 namespace runtime {
 
 class NativePlatform;
+class RenameJournal;
 
 // The file operations on the machine's own file system. Paths use '/' between folders on
 // every platform. Only one enumeration form exists: pattern "*.*" with attributes 0; any
@@ -19,10 +21,17 @@ class NativePlatform;
 // and the description names the item and the reason. A run acts only in the folder the list
 // showed (see NativePlatform): where another item stands at its path, its operations there
 // fail with error 76 (path not found) and rename nothing.
+//
+// Given a journal, every run records in it its folder at its start, each rename it completed
+// as soon as it is done (bare names and the item's identity), and each two-step rename under
+// way with its whole old name. A journal that cannot be written never changes the run: its
+// renames, messages and error numbers stay as they are (only a two-step rename that would
+// have to cut its temporary name refuses, as it does without a record); the journal is
+// abandoned (RenameJournal::abandonRun), so that no undo acts on a run it holds only part of.
 class NativeFileSystem : public FileSystem
 {
 public:
-    NativeFileSystem();
+    explicit NativeFileSystem(RenameJournal *journal = nullptr);
     ~NativeFileSystem() override;
     NativeFileSystem(const NativeFileSystem &) = delete;
     NativeFileSystem &operator=(const NativeFileSystem &) = delete;
@@ -37,9 +46,23 @@ public:
     bool isOwnExecutable(const QString &bareName) override;
     bool isWorkingDirectory(const QString &path, const QString &workingDirectory) override;
 
+    // An undo of the last run begins in its folder: as beginRun, but the journal is not
+    // started again and the renames are not recorded as a run's (the undo records what it
+    // puts back itself); two-step renames are recorded as in a run.
+    void beginUndo(const ListedFolder &folder);
+    // Throws the refusal of the run's (or undo's) folder where it is no longer the item
+    // begun with, or cannot be opened.
+    void checkRunFolder();
+    // The identity of the item at path itself, where path resolves in the run's folder (a
+    // bare name once the working directory is that folder, or a full path of its item).
+    std::optional<ItemIdentity> runItemIdentity(const QString &path);
+
 private:
     LeftoverSteps leftoverSteps();
+    void renameAndRecord(const QString &oldName, const QString &newName);
 
+    RenameJournal *m_journal;
+    bool m_recording = false; // the run's renames go to the journal
     std::unique_ptr<NativePlatform> m_platform;
     LeftoverSteps m_leftoverSteps;
     QString m_executableFolder;

@@ -13,6 +13,8 @@
 
 namespace runtime {
 
+class TwoStepRecord;
+
 // The operating system's side of NativeFileSystem: how the folder of a run is held, how one
 // item is renamed in it, and how a temporary name is read and undone. NativeFileSystem writes
 // the sequence around these once for every platform; each platform folder implements them.
@@ -46,9 +48,17 @@ public:
     virtual bool isWorkingDirectory(const QString &path) = 0;
     // Whether two spellings of a folder's path that differ in case name one folder.
     virtual bool pathsIgnoreCase() const = 0;
+    // Throws the run's refusal where its folder is no longer the item the list showed, or
+    // cannot be opened.
+    virtual void checkRunFolder() = 0;
+    // The identity of the item at path itself (a link is an item of its own), where path
+    // resolves in the run's folder: a bare name while the working directory is that folder, or
+    // a full path of one of its items. Nothing where it resolves elsewhere or nothing is there.
+    virtual std::optional<ItemIdentity> runItemIdentity(const QString &path) = 0;
 };
 
-std::unique_ptr<NativePlatform> makeNativePlatform();
+// record keeps the whole old names of its two-step renames, if anything does.
+std::unique_ptr<NativePlatform> makeNativePlatform(TwoStepRecord *record);
 
 // The full path of the running executable with '/' separators; empty where it cannot be told.
 QString ownExecutablePath();

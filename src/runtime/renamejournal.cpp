@@ -10,7 +10,10 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
+#include <QHash>
 
+#include <iterator>
 #include <utility>
 
 namespace runtime {
@@ -44,12 +47,18 @@ QString RenameJournal::filePath() const
 
 void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &folder)
 {
+    if (m_runsAreOne && m_runsStarted++ > 0) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("The run went over more than one folder; only a run "
+                                          "over one folder can be undone."));
+    }
     loadOpenTwoSteps();
     std::vector<journal::Record> records{journal::RunRecord{journalBytes(folderPath), folder}};
     const std::vector<journal::Record> carried = openTwoStepRecords();
     records.insert(records.end(), carried.begin(), carried.end());
     replaceJournal(records);
     m_runStarted = true;
+    m_abandoned.clear();
 }
 
 void RenameJournal::recordRename(const QString &oldName, const QString &newName,
@@ -64,10 +73,17 @@ void RenameJournal::recordRename(const QString &oldName, const QString &newName,
 
 void RenameJournal::finishRun()
 {
+    // What this object knows of the journal stays good for as long as the file is the one it
+    // left: another copy's journal replaces it whole, and so comes with its own size and time.
+    m_left.reset();
+    if (m_file && m_loaded && m_wholeLength >= 0) {
+        const QFileInfo written(filePath());
+        if (written.size() == m_wholeLength)
+            m_left = LeftFile{written.size(), written.lastModified()};
+    }
     m_file.reset();
     m_loaded = false;
     m_runStarted = false;
-    m_openTwoSteps.clear();
 }
 
 void RenameJournal::forgetLastRun()
@@ -84,13 +100,48 @@ void RenameJournal::forgetLastRun()
         throw journalError(QStringLiteral("remove"), filePath(), file.errorString());
 }
 
+void RenameJournal::recordUndone(const JournalRename &rename)
+{
+    append(journal::UndoneRecord{journalBytes(rename.oldName), journalBytes(rename.newName),
+                                 rename.item});
+}
+
+void RenameJournal::abandonRun(const QString &reason)
+{
+    m_runStarted = false;
+    // Said once, with the first reason: a run over many folders fails each one's start.
+    if (!m_abandoned.isEmpty())
+        return;
+    m_abandoned = reason;
+    qWarning().noquote() << QStringLiteral("%1 The last run cannot be undone.").arg(reason);
+    try {
+        forgetLastRun();
+    } catch (const RuntimeError &failure) {
+        // The journal stays as it is; this object still refuses to undo from it.
+        qWarning().noquote() << failure.description();
+    }
+}
+
 std::optional<JournalRun> RenameJournal::lastRun() const
 {
+    if (!m_abandoned.isEmpty()) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("The last run cannot be undone: its journal %1 could "
+                                          "not be written whole. %2")
+                               .arg(quotedName(filePath()), m_abandoned));
+    }
     const std::optional<QByteArray> bytes = readBytes();
     if (!bytes)
         return std::nullopt;
     const journal::Contents contents = journal::parseJournal(*bytes, filePath());
     std::optional<JournalRun> run;
+    // The renames not yet put back, by their names: an undo puts back the latest first. Made
+    // only once an undo has put back something, which the journal of a plain run never holds.
+    QHash<QString, std::vector<std::size_t>> pending;
+    bool pendingMade = false;
+    const auto keyOf = [](const QString &oldName, const QString &newName) {
+        return oldName + QLatin1Char('/') + newName;
+    };
     for (const journal::Record &record : contents.records) {
         if (const auto *header = std::get_if<journal::RunRecord>(&record)) {
             run = JournalRun{journalText(header->folderPath), header->folder, {}};
@@ -98,9 +149,39 @@ std::optional<JournalRun> RenameJournal::lastRun() const
             // The format puts every rename after its run's record.
             run->renames.push_back(
                 {journalText(rename->oldName), journalText(rename->newName), rename->item});
+            if (pendingMade) {
+                const JournalRename &added = run->renames.back();
+                pending[keyOf(added.oldName, added.newName)].push_back(run->renames.size() - 1);
+            }
+        } else if (const auto *undone = std::get_if<journal::UndoneRecord>(&record)) {
+            if (!pendingMade) {
+                for (std::size_t i = 0; i < run->renames.size(); ++i)
+                    pending[keyOf(run->renames[i].oldName, run->renames[i].newName)].push_back(i);
+                pendingMade = true;
+            }
+            std::vector<std::size_t> &open =
+                pending[keyOf(journalText(undone->oldName), journalText(undone->newName))];
+            for (auto at = open.rbegin(); at != open.rend(); ++at) {
+                if (run->renames[*at].item == undone->item) {
+                    run->renames[*at].undone = true;
+                    open.erase(std::next(at).base());
+                    break;
+                }
+            }
         }
     }
     return run;
+}
+
+std::vector<std::pair<QString, QString>> RenameJournal::openTwoStepsIn(const QString &folderPath)
+{
+    loadOpenTwoSteps();
+    std::vector<std::pair<QString, QString>> open;
+    for (const auto &[key, names] : m_openTwoSteps) {
+        if (key.first == folderPath)
+            open.emplace_back(key.second, names.first);
+    }
+    return open;
 }
 
 void RenameJournal::begin(const QString &folderPath, const QString &temporaryName,
@@ -138,6 +219,14 @@ void RenameJournal::loadOpenTwoSteps()
     if (m_loaded)
         return;
     m_loaded = true;
+    // A journal of a hundred thousand renames takes longer to read again than to write: the
+    // one this object left, unchanged, is known already.
+    if (const std::optional<LeftFile> left = std::exchange(m_left, std::nullopt)) {
+        const QFileInfo now(filePath());
+        if (now.exists() && now.size() == left->size && now.lastModified() == left->modified)
+            return;
+    }
+    m_openTwoSteps.clear();
     m_wholeLength = -1;
     const std::optional<QByteArray> bytes = readBytes();
     if (!bytes)

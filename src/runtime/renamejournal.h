@@ -6,6 +6,7 @@
 #include "runtime/journalformat.h"
 #include "runtime/twosteprecord.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
@@ -23,6 +24,8 @@ struct JournalRename
     QString oldName;
     QString newName;
     ItemIdentity item;
+    // An undo has put it back already (an undo killed part-way leaves the rest).
+    bool undone = false;
 };
 
 // The last run as its journal holds it: the folder and each rename it completed, in order.
@@ -67,6 +70,12 @@ public:
 
     QString filePath() const;
 
+    // Every run this object starts belongs to one run of the program, as the terminal's over
+    // several folders (or through a tree) does. The journal holds one folder's renames, so
+    // such a run is journalled while it is in its first folder, and abandoned (see
+    // abandonRun) once it goes on to another: it cannot be undone then.
+    void treatRunsAsOne() { m_runsAreOne = true; }
+
     // Replaces the last run's journal by a new one for a run in this folder (path as the
     // renames spell it, and its identity), carrying over the open two-step records. A damaged
     // old journal cannot be carried: it is kept beside as "rename-journal.damaged", with a
@@ -81,11 +90,23 @@ public:
     void finishRun();
     // Drops the last run (after its undo): its renames are gone, open two-step records stay.
     void forgetLastRun();
+    // An undo of the last run has put this rename of it back; no run need have been started.
+    void recordUndone(const JournalRename &rename);
+    // The run's journal could not be written (reason): the journal no longer holds the whole
+    // run, so no undo may act on it. The last run's journal is removed where that still can be
+    // done, the open two-step records kept; for as long as this object lives, lastRun() says
+    // that the last run cannot be undone, and why. The next run that starts a journal ends it.
+    // Never throws.
+    void abandonRun(const QString &reason);
 
     // The last run's journal as it stands on disk, or nothing when no run has been recorded
     // (or its journal forgotten). Throws RuntimeError, and so gives nothing to act on, when
-    // the journal is damaged.
+    // the journal is damaged or its run was abandoned.
     std::optional<JournalRun> lastRun() const;
+
+    // The two-step renames under way in that folder (full path as the records spell it): each
+    // temporary name with the whole old name it stands for.
+    std::vector<std::pair<QString, QString>> openTwoStepsIn(const QString &folderPath);
 
     void begin(const QString &folderPath, const QString &temporaryName, const QString &oldName,
                const QString &newName) override;
@@ -111,6 +132,16 @@ private:
     qsizetype m_wholeLength = -1;
     bool m_loaded = false;
     bool m_runStarted = false;
+    QString m_abandoned; // why the last run's journal could not be written, or empty
+    bool m_runsAreOne = false;
+    int m_runsStarted = 0;
+    // The journal as this object left it at the end of a run: its size and time of change.
+    struct LeftFile
+    {
+        qint64 size = 0;
+        QDateTime modified;
+    };
+    std::optional<LeftFile> m_left;
     // The two-step renames under way, from the journal and since: key to the whole old name
     // and the new one.
     std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;

@@ -9,6 +9,7 @@
 #include "controls/optionbutton.h"
 #include "options/optionstore.h"
 #include "runtime/messageservice.h"
+#include "runtime/runtimeerror.h"
 #include "ui/aboutwindow.h"
 #include "ui/clientarea.h"
 #include "ui/defaulterrorreport.h"
@@ -16,6 +17,7 @@
 #include "ui/preview/previewwindow.h"
 #include "ui/run/runsession.h"
 #include "ui/twips.h"
+#include "ui/undo/undocommand.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -104,8 +106,9 @@ QProgressBar *makeProgressIndicator(ClientArea *area)
 } // namespace
 
 MainWindow::MainWindow(runtime::FileSystem &files, runtime::SettingsStore &settings,
-                       runtime::MessageService &messages)
-    : m_files(files), m_settings(settings), m_messages(messages)
+                       runtime::MessageService &messages, runtime::UndoFiles *undo)
+    : m_files(files), m_settings(settings), m_messages(messages),
+      m_undo(std::make_unique<UndoCommand>(undo, messages))
 {
     // The four leading spaces are the title as the program has always had it; keep them.
     setWindowTitle(QStringLiteral("    Namesmith"));
@@ -133,6 +136,9 @@ void MainWindow::buildControls()
     m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
     m_previewAction = menuBar()->addAction(QStringLiteral("Preview"));
     m_previewAction->setObjectName(QStringLiteral("previewAction"));
+    m_undoAction = menuBar()->addAction(QStringLiteral("Undo"));
+    m_undoAction->setObjectName(QStringLiteral("undoAction"));
+    m_undoAction->setEnabled(false);
 
     // Sizable, never below the design size, at which every control stands where it was
     // designed to.
@@ -233,6 +239,12 @@ void MainWindow::connectHandlers()
     connect(m_exitButton, &QPushButton::clicked, this, handler(&MainWindow::exitProgram));
     connect(m_aboutAction, &QAction::triggered, this, handler(&MainWindow::showAbout));
     connect(m_previewAction, &QAction::triggered, this, handler(&MainWindow::showPreview));
+    connect(m_undoAction, &QAction::triggered, this, handler(&MainWindow::undoLastRun));
+}
+
+void MainWindow::setUndoQuestion(std::function<bool(QWidget *, const QString &)> ask)
+{
+    m_undo->setAsk(std::move(ask));
 }
 
 // Input made during a run is held back by the run's session; a handler reached some other
@@ -256,6 +268,7 @@ void MainWindow::showEvent(QShowEvent *event)
         return;
     m_loaded = true;
     guarded(m_messages, [this] { restoreOptions(); });
+    updateUndo();
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -301,8 +314,35 @@ void MainWindow::setCase()
         const auto sessionEnded = qScopeGuard([this] { m_session = nullptr; });
         closeNow = session.run(m_files);
     }
-    if (closeNow)
+    if (closeNow) {
         close();
+        return;
+    }
+    updateUndo();
+}
+
+// The last run's folder, whichever folder the lists show; both re-read the disk afterwards.
+void MainWindow::undoLastRun()
+{
+    if (const std::optional<QString> folder = m_undo->run(this)) {
+        try {
+            m_folderList->refresh();
+            m_fileList->refresh();
+        } catch (const runtime::RuntimeError &) {
+            // The lists showed a subfolder whose name the undo put back, so its path leads
+            // nowhere now: they show the undo's folder instead.
+            m_folderList->setPath(*folder);
+            m_fileList->setPath(m_folderList->path());
+        }
+        describeLists();
+    }
+    updateUndo();
+}
+
+// Enabled only while there is a last run to undo (or one to say why it cannot be undone).
+void MainWindow::updateUndo()
+{
+    m_undoAction->setEnabled(m_undo->available());
 }
 
 void MainWindow::exitProgram()
@@ -341,10 +381,10 @@ void MainWindow::saveAndRelease()
 }
 
 void startProgram(runtime::FileSystem &files, runtime::SettingsStore &settings,
-                  runtime::MessageService &messages)
+                  runtime::MessageService &messages, runtime::UndoFiles *undo)
 {
     guarded(messages, [&] {
-        mainWindow = new MainWindow(files, settings, messages);
+        mainWindow = new MainWindow(files, settings, messages, undo);
         mainWindow->show();
     });
 }

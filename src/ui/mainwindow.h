@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -17,6 +18,7 @@ namespace runtime {
 class FileSystem;
 class MessageService;
 class SettingsStore;
+class UndoFiles;
 } // namespace runtime
 
 namespace controls {
@@ -29,6 +31,7 @@ class OptionButton;
 namespace ui {
 
 class RunSession;
+class UndoCommand;
 
 // The main window: its widgets, its handlers and its closing sequence. A press of "Set Case"
 // starts a RunSession, to which the window hands what reaches it during the run. The file
@@ -41,12 +44,15 @@ class MainWindow : public QMainWindow
 public:
     // Builds the window with its design values, both lists on the process's working
     // directory. Throws runtime::RuntimeError when that directory cannot be read.
+    // undo is the last run's journal and folder for Undo; without it Undo stays disabled.
     MainWindow(runtime::FileSystem &files, runtime::SettingsStore &settings,
-               runtime::MessageService &messages);
+               runtime::MessageService &messages, runtime::UndoFiles *undo = nullptr);
     ~MainWindow() override;
 
     // The clock by which a run decides when to show its progress; tests drive their own.
     void setProgressClock(RunProgress::Clock clock) { m_clock = std::move(clock); }
+    // Answers Undo's question instead of the Yes/No box; tests hand in their own.
+    void setUndoQuestion(std::function<bool(QWidget *, const QString &)> ask);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -67,6 +73,8 @@ private:
     void exitProgram();
     void showAbout();
     void showPreview();
+    void undoLastRun();
+    void updateUndo();
     void saveAndRelease();
 
     runtime::FileSystem &m_files;
@@ -85,6 +93,8 @@ private:
     QPushButton *m_exitButton = nullptr;
     QAction *m_aboutAction = nullptr;
     QAction *m_previewAction = nullptr;
+    QAction *m_undoAction = nullptr;
+    std::unique_ptr<UndoCommand> m_undo;
     // Shown over the lower controls while a long run is under way.
     QProgressBar *m_progressBar = nullptr;
     std::unique_ptr<OptionWidgets> m_options;
@@ -102,6 +112,6 @@ extern MainWindow *mainWindow;
 // The start of the program: creates the main window and shows it, which loads it. A runtime
 // error on the way goes to the error report.
 void startProgram(runtime::FileSystem &files, runtime::SettingsStore &settings,
-                  runtime::MessageService &messages);
+                  runtime::MessageService &messages, runtime::UndoFiles *undo = nullptr);
 
 } // namespace ui

@@ -76,6 +76,8 @@ private slots:
     void keepsNamesThatAreNotUtf8();
     void readsATerminalRun_data();
     void readsATerminalRun();
+    void readsAnUndo_data();
+    void readsAnUndo();
 
 private:
     QString m_start;
@@ -315,6 +317,42 @@ void TestCommandLine::readsATerminalRun()
     seen += QString(asked.treatFiles ? "f" : "") + (asked.treatFolders ? "d" : "") +
             (asked.recursive ? "r" : "") + (asked.dryRun ? "n" : "");
     QCOMPARE(seen + ":" + asked.folders.join(u','), request);
+}
+
+void TestCommandLine::readsAnUndo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<CommandLine::Action>("action");
+    QTest::addColumn<QString>("folder");
+
+    using A = CommandLine::Action;
+    QTest::newRow("--undo FOLDER") << QStringList{"--undo", "Card"} << A::UndoInTerminal << "Card";
+    QTest::newRow("--undo=FOLDER") << QStringList{"--undo=a b"} << A::UndoInTerminal << "a b";
+    QTest::newRow("no folder") << QStringList{"--undo"} << A::Refuse << "";
+    QTest::newRow("a second folder") << QStringList{"--undo", "a", "b"} << A::Refuse << "";
+    QTest::newRow("with a run's option") << QStringList{"--undo", "a", "-l"} << A::Refuse << "";
+    QTest::newRow("--help wins") << QStringList{"--undo", "a", "--help"} << A::Print << "";
+}
+
+void TestCommandLine::readsAnUndo()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(CommandLine::Action, action);
+    QFETCH(QString, folder);
+
+    const CommandLine line = app::readCommandLine(QStringList{"namesmith"} + arguments);
+    QCOMPARE(line.action, action);
+    if (action == CommandLine::Action::UndoInTerminal)
+        QCOMPARE(line.folder.value_or(QString()), folder);
+    if (action != CommandLine::Action::UndoInTerminal)
+        return;
+    Capture out;
+    Capture err;
+    const Decision decision =
+        app::takeCommandLine(QStringList{"namesmith"} + arguments, app::QtOptions::MayBeThere,
+                             out.stream(), err.stream());
+    QCOMPARE(decision.next, Decision::Next::UndoInTerminal);
+    QCOMPARE(decision.undoFolder, folder);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -36,13 +36,14 @@ void checkParts(const Name &name, const runtime::TemporaryNameParts<Name> &parts
     FUZZ_CHECK(parts.processId >= 0);
     FUZZ_CHECK(name.endsWith(parts.originalName));
     FUZZ_CHECK(parts.originalName.size() < name.size());
-    // An old name known whole is one that a run renames and can be given back: never empty,
-    // "." or "..", never a temporary name itself. A cut one is only the start of such a name
-    // ("..", of "..notes" on Windows, where a dot-name is no hidden one).
+    // An old name is one that a run renames: never a temporary name itself, and known whole
+    // never empty, "." or "..". A cut one is only the start of the old name, which may be a
+    // dot or two where a dot does not hide a name (Windows); the whole name comes from the
+    // record, and is longer.
+    FUZZ_CHECK(!startsWithPrefix(parts.originalName));
     if (!parts.mayBeCutShort) {
         FUZZ_CHECK(!parts.originalName.isEmpty());
         FUZZ_CHECK(!isDotName(parts.originalName));
-        FUZZ_CHECK(!startsWithPrefix(parts.originalName));
     }
 }
 

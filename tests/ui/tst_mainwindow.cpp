@@ -297,12 +297,12 @@ void TestMainWindow::aMissingControlFailsItsTestAlone()
     QCOMPARE(control<CheckBox>(mainWindow, "noSuchCheck"), missing);
 }
 
-// "Preview" follows it (its own suite tells more).
+// "Preview" and "Undo" follow it (their own suites tell more).
 void TestMainWindow::menuBarHoldsAboutFirst()
 {
     open();
     const QList<QAction *> actions = mainWindow->menuBar()->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions.first()->text(), QStringLiteral("About"));
     QCOMPARE(actions.first()->objectName(), QStringLiteral("aboutAction"));
     QVERIFY2(!actions.first()->menu(), "About is an item, not a menu");

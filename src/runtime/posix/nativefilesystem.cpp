@@ -60,13 +60,13 @@ namespace {
 struct RenameFolder
 {
     // text is the folder part of the paths that resolve in it, as the caller spells them.
-    RenameFolder(QString text, posix::FolderDescriptor opened)
+    RenameFolder(QString text, posix::FolderDescriptor opened, TwoStepRecord *record)
         : text(std::move(text)), descriptor(std::move(opened)),
           twoStep(
               [this](const QByteArray &from, const QByteArray &to) {
                   return posix::renameNoReplace(descriptor.get(), from, to, support);
               },
-              qint64(::getpid()))
+              qint64(::getpid()), record)
     {
     }
     RenameFolder(const RenameFolder &) = delete;
@@ -158,6 +158,8 @@ void setName(QByteArray &encoded, QStringView name)
 class PosixPlatform : public NativePlatform
 {
 public:
+    explicit PosixPlatform(TwoStepRecord *record) : m_record(record) {}
+
     void beginRun(const ListedFolder &folder) override;
     void endRun() override;
     void setWorkingDirectory(const QString &path) override;
@@ -167,6 +169,8 @@ public:
                          const QString &action) override;
     bool isWorkingDirectory(const QString &path) override;
     bool pathsIgnoreCase() const override { return false; }
+    void checkRunFolder() override;
+    std::optional<ItemIdentity> runItemIdentity(const QString &path) override;
 
 private:
     void forgetFolders();
@@ -175,6 +179,7 @@ private:
     void renameDirectly(RenameFolder &folder, const RenameTarget &target, const QString &oldPath);
     void renameInTwoSteps(RenameFolder &folder, const RenameTarget &target, const QString &oldPath);
 
+    TwoStepRecord *m_record;
     std::optional<RunFolder> m_run;
     // Whether bare names resolve in the run's folder: the working directory was set to it.
     bool m_workingInRunFolder = false;
@@ -218,7 +223,7 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
         else if (notAFolderNow || posix::identityOf(status) != listed.identity)
             run.refusal = Refusal{};
         else
-            run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened));
+            run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened), m_record);
     }
     m_run = std::move(run);
 }
@@ -262,7 +267,8 @@ RenameFolder &PosixPlatform::folderOf(const RenameTarget &target, Action action)
             return runFolder(action);
         if (!m_workingDirectory) {
             m_workingDirectory = std::make_unique<RenameFolder>(
-                QString(), posix::FolderDescriptor(posix::FolderDescriptor::workingDirectory()));
+                QString(), posix::FolderDescriptor(posix::FolderDescriptor::workingDirectory()),
+                m_record);
         }
         return *m_workingDirectory;
     }
@@ -281,7 +287,8 @@ RenameFolder &PosixPlatform::folderOf(const RenameTarget &target, Action action)
     if (!m_otherFolder || m_otherFolder->text != target.folder ||
         m_otherFolder->identity != posix::identityOf(status)) {
         m_otherFolder.reset();
-        m_otherFolder = std::make_unique<RenameFolder>(target.folder.toString(), std::move(opened));
+        m_otherFolder =
+            std::make_unique<RenameFolder>(target.folder.toString(), std::move(opened), m_record);
         m_otherFolder->identity = posix::identityOf(status);
     }
     return *m_otherFolder;
@@ -394,11 +401,47 @@ bool PosixPlatform::isWorkingDirectory(const QString &path)
     return found && S_ISDIR(item.st_mode) && posix::isSameItem(item, workingDirectory);
 }
 
+void PosixPlatform::checkRunFolder()
+{
+    if (m_run && !m_run->folder) {
+        throw m_run->refusal->toError(
+            ErrorSubject::Folder,
+            QStringLiteral("Cannot open folder %1").arg(quotedName(m_run->path)));
+    }
+}
+
+// One fstatat in the folder as it was opened: the cheapest look at an item that the run just
+// renamed, and one that no folder put at the path since can answer.
+std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path)
+{
+    if (!m_run || !m_run->folder)
+        return std::nullopt;
+    QStringView name;
+    if (!path.contains(QLatin1Char('/'))) {
+        if (!m_workingInRunFolder)
+            return std::nullopt;
+        name = path;
+    } else if (path.size() > m_run->prefix.size() && path.startsWith(m_run->prefix) &&
+               path.lastIndexOf(QLatin1Char('/')) == m_run->prefix.size() - 1) {
+        name = QStringView(path).sliced(m_run->prefix.size());
+    } else {
+        return std::nullopt;
+    }
+    if (!isRepresentableName(name))
+        return std::nullopt;
+    setName(m_newName, name);
+    struct stat status;
+    if (::fstatat(m_run->folder->descriptor.get(), m_newName.constData(), &status,
+                  AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return posix::identityOf(status);
+}
+
 } // namespace
 
-std::unique_ptr<NativePlatform> makeNativePlatform()
+std::unique_ptr<NativePlatform> makeNativePlatform(TwoStepRecord *record)
 {
-    return std::make_unique<PosixPlatform>();
+    return std::make_unique<PosixPlatform>(record);
 }
 
 } // namespace runtime

@@ -118,10 +118,10 @@ RuntimeError notTheListedFolder(const QString &action)
 class WindowsPlatform : public NativePlatform
 {
 public:
-    WindowsPlatform()
+    explicit WindowsPlatform(TwoStepRecord *record)
         : m_twoStep([this](const QString &from, const QString &to) { return move(from, to); },
                     sameItem, windows::TwoStepRename::spellingsOnDisk,
-                    qint64(::GetCurrentProcessId()))
+                    qint64(::GetCurrentProcessId()), record)
     {
     }
 
@@ -134,6 +134,8 @@ public:
                          const QString &action) override;
     bool isWorkingDirectory(const QString &path) override;
     bool pathsIgnoreCase() const override { return true; }
+    void checkRunFolder() override;
+    std::optional<ItemIdentity> runItemIdentity(const QString &path) override;
 
 private:
     bool runFolderStandsAt(QStringView folder) const;
@@ -295,11 +297,36 @@ bool WindowsPlatform::isWorkingDirectory(const QString &path)
     return item && item == windows::identityAt(QStringLiteral("."), windows::Links::Followed);
 }
 
+void WindowsPlatform::checkRunFolder()
+{
+    if (!m_run)
+        return;
+    if (m_run->refusal)
+        throw *m_run->refusal;
+    if (!runFolderStandsAt(m_run->prefix))
+        throw notTheListedFolder(
+            QStringLiteral("Cannot open folder %1").arg(quotedName(m_run->path)));
+}
+
+std::optional<ItemIdentity> WindowsPlatform::runItemIdentity(const QString &path)
+{
+    if (!m_run || m_run->refusal)
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const bool inRunFolder = slash < 0 ? m_workingInRunFolder
+                                       : slash == m_run->prefix.size() - 1 &&
+                                             path.startsWith(m_run->prefix) &&
+                                             path.size() > m_run->prefix.size();
+    if (!inRunFolder || !runFolderStandsAt(QStringView(path).left(slash + 1)))
+        return std::nullopt;
+    return windows::identityAt(path, windows::Links::NotFollowed);
+}
+
 } // namespace
 
-std::unique_ptr<NativePlatform> makeNativePlatform()
+std::unique_ptr<NativePlatform> makeNativePlatform(TwoStepRecord *record)
 {
-    return std::make_unique<WindowsPlatform>();
+    return std::make_unique<WindowsPlatform>(record);
 }
 
 } // namespace runtime

@@ -63,7 +63,7 @@ void TestPreviewWindow::menuBarHoldsAboutThenPreview()
 {
     open();
     const QList<QAction *> actions = mainWindow->menuBar()->actions();
-    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.size(), 3);
     QCOMPARE(actions[0]->text(), QStringLiteral("About"));
     QCOMPARE(actions[1]->text(), QStringLiteral("Preview"));
     QCOMPARE(actions[1]->objectName(), QStringLiteral("previewAction"));

@@ -1,0 +1,302 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// `namesmith --undo FOLDER` on the program itself, with no display: its forms and exit
+// statuses, and the undo of a run killed with SIGKILL at several points, on a local folder and
+// on exFAT, where every rename goes in two steps and a temporary name may have to be cut.
+
+#include "support/exfatmount.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+const QString Program = QStringLiteral(NAMESMITH_PROGRAM);
+
+struct Result
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QStringList namesIn(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool makeFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::NewOnly) && file.write("x") == 1;
+}
+
+} // namespace
+
+class TestTerminalUndo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void undoForms_data();
+    void undoForms();
+    void killedRunIsUndone_data();
+    void killedRunIsUndone();
+    void runOverSeveralFoldersIsNotUndone();
+
+private:
+    Result run(const QStringList &arguments);
+    QProcessEnvironment environment() const;
+
+    std::unique_ptr<ExfatMount> m_exfat;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QString m_state;
+};
+
+void TestTerminalUndo::initTestCase()
+{
+    m_exfat = std::make_unique<ExfatMount>();
+}
+
+void TestTerminalUndo::cleanupTestCase()
+{
+    m_exfat.reset();
+}
+
+void TestTerminalUndo::init()
+{
+    m_temp = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_temp->isValid());
+    m_state = m_temp->filePath(QStringLiteral("state"));
+}
+
+void TestTerminalUndo::cleanup()
+{
+    m_temp.reset();
+}
+
+QProcessEnvironment TestTerminalUndo::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), m_state);
+    return environment;
+}
+
+Result TestTerminalUndo::run(const QStringList &arguments)
+{
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(Program, arguments);
+    Result result;
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return result;
+    result.status = program.exitCode();
+    result.out = QString::fromUtf8(program.readAllStandardOutput());
+    result.err = QString::fromUtf8(program.readAllStandardError());
+    return result;
+}
+
+void TestTerminalUndo::undoForms_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QStringList>("after");
+    const QStringList lower{QStringLiteral("a.txt"), QStringLiteral("b.txt"),
+                            QStringLiteral("sub")};
+    const QStringList original{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"),
+                               QStringLiteral("Sub")};
+    QTest::newRow("every name back") << "plain" << 0 << "" << original;
+    QTest::newRow("the folder spelt another way") << "spelt" << 0 << "" << original;
+    QTest::newRow("an item renamed since is left")
+        << "renamed" << 1
+        << "namesmith: cannot put back \"%1/b.txt\" as \"%1/B.TXT\": no item bears that name "
+           "now; it was renamed or removed since (error 53)\n"
+        << QStringList{QStringLiteral("A.TXT"), QStringLiteral("Sub"), QStringLiteral("moved")};
+    QTest::newRow("the old name taken")
+        << "taken" << 1
+        << "namesmith: cannot put back \"%1/b.txt\" as \"%1/B.TXT\": another item already "
+           "bears that name (error 58)\n"
+        << QStringList{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"), QStringLiteral("Sub"),
+                       QStringLiteral("b.txt")};
+    QTest::newRow("another folder than the last run's")
+        << "other" << 2 << "namesmith: \"%2\" is not the folder of the last run, \"%1\"\n"
+        << lower;
+    QTest::newRow("the folder replaced at its path")
+        << "replaced" << 2
+        << "namesmith: The last run cannot be undone: \"%1\" is no longer the folder it renamed "
+           "in; another item stands at its path (error 76)\n"
+        << QStringList{};
+    QTest::newRow("no last run") << "twice" << 2 << "namesmith: there is no last run to undo\n"
+                                 << original;
+    QTest::newRow("a damaged journal") << "damaged" << 2 << "damaged" << lower;
+    QTest::newRow("with another option") << "option" << 2 << "--undo takes" << lower;
+}
+
+void TestTerminalUndo::undoForms()
+{
+    QFETCH(QString, form);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    QFETCH(QStringList, after);
+    const QString folder = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/Card");
+    const QString other = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/Other");
+    QVERIFY(QDir().mkpath(folder + QStringLiteral("/Sub")));
+    QVERIFY(QDir().mkpath(other));
+    QVERIFY(makeFile(folder + QStringLiteral("/A.TXT")));
+    QVERIFY(makeFile(folder + QStringLiteral("/B.TXT")));
+    const Result lowered = run({QStringLiteral("--lower"), QStringLiteral("-fd"), folder});
+    QCOMPARE(lowered.status, 0);
+    QStringList arguments{QStringLiteral("--undo"), folder};
+    if (form == u"spelt") {
+        arguments.last() = other + QStringLiteral("/../Card/");
+    } else if (form == u"renamed") {
+        QVERIFY(
+            QFile::rename(folder + QStringLiteral("/b.txt"), folder + QStringLiteral("/moved")));
+    } else if (form == u"taken") {
+        QVERIFY(makeFile(folder + QStringLiteral("/B.TXT")));
+    } else if (form == u"other") {
+        arguments.last() = other;
+    } else if (form == u"replaced") {
+        QVERIFY(QDir().rename(folder, folder + QStringLiteral(".real")));
+        QVERIFY(QDir().mkdir(folder));
+    } else if (form == u"twice") {
+        QCOMPARE(run(arguments).status, 0);
+    } else if (form == u"damaged") {
+        QFile journal(m_state + QStringLiteral("/Namesmith/rename-journal"));
+        QVERIFY(journal.open(QIODevice::Append));
+        journal.write("renamed x y 1 2 00000000\n");
+    } else if (form == u"option") {
+        arguments.append(QStringLiteral("--lower"));
+    }
+    const Result undone = run(arguments);
+    QCOMPARE(undone.status, status);
+    const QString expected =
+        QString(err).replace(QStringLiteral("%1"), folder).replace(QStringLiteral("%2"), other);
+    if (form == u"damaged" || form == u"option")
+        QVERIFY2(undone.err.contains(expected), qPrintable(undone.err));
+    else
+        QCOMPARE(undone.err, expected);
+    if (status != 2)
+        QCOMPARE(undone.out, QStringLiteral("%1 put back, %2 left\n").arg(3 - status).arg(status));
+    QCOMPARE(namesIn(folder), after);
+    if (form == u"replaced")
+        QCOMPARE(
+            namesIn(folder + QStringLiteral(".real")),
+            (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt"), QStringLiteral("sub")}));
+}
+
+void TestTerminalUndo::killedRunIsUndone_data()
+{
+    QTest::addColumn<bool>("onExfat");
+    QTest::addColumn<QStringList>("names");
+    // The call of the run held until it is killed, and its number among those calls.
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<int>("at");
+    const QStringList names{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"),
+                            QStringLiteral("C.TXT"), QStringLiteral("D.TXT")};
+    // On a local folder every rename is one renameat2: held at the nth, n - 1 are done.
+    for (const int at : {1, 2, 3, 4})
+        QTest::addRow("local: killed at rename %d", at) << false << names << "renameat2" << at;
+    // On exFAT each goes in two steps, each made by claiming the name it goes to first: held
+    // at an odd claim, the item has its old name; at an even one, its temporary name.
+    for (const int at : {1, 2, 3, 4, 6, 7})
+        QTest::addRow("exfat: killed at claim %d", at) << true << names << "mknodat" << at;
+    // The longest names exFAT takes: the temporary name holds only their start.
+    const QStringList longest{QString(255, u'Ä'), QString(253, u'B') + QStringLiteral(".X")};
+    for (const int at : {2, 3, 4})
+        QTest::addRow("exfat, 255 units: killed at claim %d", at)
+            << true << longest << "mknodat" << at;
+}
+
+// Whatever the run had done when it was killed, the undo puts it all back, and the item it had
+// under a temporary name gets its whole old name again.
+void TestTerminalUndo::killedRunIsUndone()
+{
+    QFETCH(bool, onExfat);
+    QFETCH(QStringList, names);
+    QFETCH(QString, held);
+    QFETCH(int, at);
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    if (strace.isEmpty())
+        QSKIP("strace is needed to hold the run at a step");
+    if (onExfat && !m_exfat->isMounted())
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QTemporaryDir place((onExfat ? m_exfat->mountPoint() : m_temp->path()) +
+                        QStringLiteral("/kill-XXXXXX"));
+    QVERIFY(place.isValid());
+    const QString folder = place.filePath(QStringLiteral("Card"));
+    QVERIFY(QDir().mkdir(folder));
+    for (const QString &name : names)
+        QVERIFY(makeFile(folder + u'/' + name));
+    const QStringList before = namesIn(folder);
+
+    QProcess traced;
+    traced.setProcessEnvironment(environment());
+    // strace and the run in a process group of their own, killed together: SIGKILL reaches the
+    // run also while strace holds it in a call.
+    traced.setChildProcessModifier([] { ::setpgid(0, 0); });
+    traced.start(strace,
+                 {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                  QStringLiteral("-e"), QStringLiteral("trace=") + held, QStringLiteral("-e"),
+                  QStringLiteral("inject=%1:delay_enter=6000000:when=%2").arg(held).arg(at),
+                  Program, QStringLiteral("--lower"), QStringLiteral("--files"), folder});
+    QVERIFY(traced.waitForStarted());
+    // Long enough for the run to reach the held call, far shorter than the hold.
+    QThread::msleep(2500);
+    QCOMPARE(traced.state(), QProcess::Running);
+    QCOMPARE(::kill(-pid_t(traced.processId()), SIGKILL), 0);
+    QVERIFY(traced.waitForFinished(30000));
+    const QStringList killed = namesIn(folder);
+    QVERIFY2(killed != before || at == 1, "the run was killed before it renamed anything");
+
+    const Result undone = run({QStringLiteral("--undo"), folder});
+    QCOMPARE(undone.err, QString());
+    QCOMPARE(undone.status, 0);
+    QCOMPARE(namesIn(folder), before);
+}
+
+// The journal holds one folder's run: a run over two says on its error stream that it cannot be
+// undone, and no undo touches either folder, the first one's renames included.
+void TestTerminalUndo::runOverSeveralFoldersIsNotUndone()
+{
+    const QString first = m_temp->filePath(QStringLiteral("First"));
+    const QString second = m_temp->filePath(QStringLiteral("Second"));
+    QVERIFY(QDir().mkpath(first));
+    QVERIFY(QDir().mkpath(second));
+    QVERIFY(makeFile(first + QStringLiteral("/A.TXT")));
+    QVERIFY(makeFile(second + QStringLiteral("/B.TXT")));
+    const Result lowered = run({QStringLiteral("-lf"), first, second});
+    QCOMPARE(lowered.status, 0);
+    QVERIFY2(lowered.err.contains(QStringLiteral("cannot be undone")), qPrintable(lowered.err));
+    for (const QString &folder : {first, second}) {
+        const Result undone = run({QStringLiteral("--undo"), folder});
+        QCOMPARE(undone.status, 2);
+    }
+    QCOMPARE(namesIn(first), QStringList{QStringLiteral("a.txt")});
+    QCOMPARE(namesIn(second), QStringList{QStringLiteral("b.txt")});
+}
+
+QTEST_GUILESS_MAIN(TestTerminalUndo)
+#include "tst_terminalundo.moc"
