@@ -5,6 +5,7 @@
 
 #include "runtime/forwardingfilesystem.h"
 #include "runtime/nativefilesystem.h"
+#include "support/deepfolder.h"
 #include "support/tempfolder.h"
 #include "terminal/terminalrequest.h"
 #include "terminal/terminalrun.h"
@@ -106,6 +107,7 @@ private slots:
     void runs();
     void walksOnlyTheTreeItFound_data();
     void walksOnlyTheTreeItFound();
+    void walksATreeDeeperThanAPath();
     void dryRunPlansAndChangesNothing();
     void leavesOtherVolumesAlone();
     void skipsAFolderItCannotRead();
@@ -244,6 +246,28 @@ void TestTerminalRun::walksOnlyTheTreeItFound()
     QVERIFY2(streams.error.contains("another item stands where it was (error 76)"),
              qPrintable(streams.error));
     QVERIFY2(listing.contains("d:Top/a"), listing.join(' ').constData());
+}
+
+// A tree deeper than one system call can name: the walk goes down by its folders, and what is
+// at the bottom is renamed like the rest.
+void TestTerminalRun::walksATreeDeeperThanAPath()
+{
+    TempFolder temp;
+    QVERIFY(temp.isValid());
+    const DeepFolder deep(temp.pathBytes());
+    QVERIFY(deep.isValid());
+    QVERIFY(deep.makeFile("DEEP.TXT", "d"));
+    QVERIFY(deep.makeFolder("BOTTOM"));
+    runtime::NativeFileSystem files;
+    CapturedStreams streams;
+    QCOMPARE(terminal::runInTerminal(requestFor("lfdr", {temp.path()}), files, streams),
+             terminal::EveryItemDone);
+    QCOMPARE(deep.listing(), QByteArrayList({"d:bottom", "f:deep.txt=d"}));
+    // The folders of the chain are in lower case already.
+    QVERIFY2(streams.output.startsWith("2 renamed, ") &&
+                 streams.output.endsWith(" unchanged, 0 kept, 0 failed\n"),
+             qPrintable(streams.output));
+    QCOMPARE(streams.error, QString());
 }
 
 // The plan of each item on the output, as the window's preview makes it, and not one change in
