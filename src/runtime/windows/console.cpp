@@ -25,7 +25,8 @@ HANDLE handleOf(std::FILE *stream)
     const intptr_t handle = _get_osfhandle(descriptor);
     if (handle == -1 || handle == -2 || handle == 0)
         return nullptr;
-    return reinterpret_cast<HANDLE>(handle);
+    // The C runtime hands the handle over as an integer; no other form of it is to be had.
+    return reinterpret_cast<HANDLE>(handle); // NOLINT(performance-no-int-to-ptr)
 }
 
 bool isConsole(HANDLE handle)
