@@ -53,6 +53,8 @@ windows=(
     # run the installed program on the windows platform, unzip for the ZIP, openssl for a
     # throwaway certificate.
     nsis osslsigncode openssl xvfb xauth xdotool unzip
+    # clang-tidy over the sources this build compiles (check-tidy.sh).
+    clang-tidy
 )
 
 case "${1:-}" in

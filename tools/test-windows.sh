@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: The Namesmith developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds Namesmith for 64-bit Windows with mingw-w64 and runs every test suite under
-# Wine, on the offscreen platform, in a Wine prefix of its own (build-windows/wineprefix).
+# Wine, on the offscreen platform, in a Wine prefix of its own (build-windows/wineprefix), and
+# runs clang-tidy over the Windows build.
 # Installs the Debian packages that are missing (tools/install-deps.sh windows). The Qt and
 # ICU for Windows come from a kit (see tools/build-windows-kit.sh): the archive
 # $NAMESMITH_WINDOWS_KIT, else ../shared/windows-kit/kit.tar.xz beside the repository, else one
@@ -66,4 +67,8 @@ trap stopWine EXIT
 stamp "tests under Wine"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 tested=$(date +%s)
+# The sources that only this build compiles (the Windows side of the platform layer) get the
+# same static check as the Linux ones get in test.sh.
+stamp "clang-tidy over the Windows build"
+"$here/tools/check-tidy.sh" "$build"
 stamp "done: up to the end of the cross-build $((built - started)) s, tests $((tested - built)) s"
