@@ -13,27 +13,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ "${1:-}" != "--on-display" ]; then
-    out=$(mkdir -p "${1:-$here/docs/screenshots}" && cd "${1:-$here/docs/screenshots}" && pwd)
-    "$here/tools/install-deps.sh" screenshot
-    build=${BUILD_DIR:-$here/build}
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$build" --target namesmith
-    exec xvfb-run --auto-servernum --server-args="-screen 0 2200x1200x24" \
-        "$0" --on-display "$out" "$build/app/namesmith"
-fi
-
-out=$2
-program=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=tools/screenshot-display.sh
+. "$here/tools/screenshot-display.sh"
+on_display 2200x1200x24 "$@"
 
 # IMG_0001.JPG would become img_0001.jpg, which another file bears already; notes.txt is in
 # lower case already; RENFOLD.EXE is the program's own name, which keeps its case.
-sample="/tmp/Photos 2024"
-mkdir "$sample" || { echo "$sample is in the way; remove it first" >&2; exit 1; }
-trap 'rm -rf "$scratch" "$sample"' EXIT
+make_sample
 mkdir -p "$sample/Holiday" "$sample/RAW Files"
 touch "$sample/IMG_0001.JPG" "$sample/img_0001.jpg" "$sample/IMG_0002.JPG" \
     "$sample/Beach Walk.jpg" "$sample/notes.txt" "$sample/RENFOLD.EXE"

@@ -16,27 +16,13 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-if [ "${1:-}" != "--on-display" ]; then
-    out=$(mkdir -p "${1:-$here/docs/screenshots}" && cd "${1:-$here/docs/screenshots}" && pwd)
-    "$here/tools/install-deps.sh" screenshot
-    build=${BUILD_DIR:-$here/build}
-    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DNAMESMITH_BUILD_TESTS=OFF -DNAMESMITH_BUILD_BENCH=OFF >/dev/null
-    cmake --build "$build" --target namesmith
-    exec xvfb-run --auto-servernum --server-args="-screen 0 1600x1000x24" \
-        "$0" --on-display "$out" "$build/app/namesmith"
-fi
-
-out=$2
-program=$3
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# shellcheck source=tools/screenshot-display.sh
+. "$here/tools/screenshot-display.sh"
+on_display 1600x1000x24 "$@"
 
 # A folder like one a user would open: a few files and subfolders in mixed case. It lies
 # right under /tmp, so that the folder list shows its whole path and no random scratch name.
-sample="/tmp/Photos 2024"
-mkdir "$sample" || { echo "$sample is in the way; remove it first" >&2; exit 1; }
-trap 'rm -rf "$scratch" "$sample"' EXIT
+make_sample
 # Capitals with marks above (Ä, Ö, Ü) show that no row touches the one above it.
 mkdir -p "$sample/Öland" "$sample/Family" "$sample/RAW Files"
 touch "$sample/IMG_0001.JPG" "$sample/IMG_0002.JPG" "$sample/Beach Walk.jpg" \
