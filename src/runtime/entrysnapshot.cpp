@@ -28,4 +28,15 @@ QString EntrySnapshot::next()
     return m_entries[m_next++];
 }
 
+void requireEveryPlainFile(const QString &pattern, int attributes)
+{
+    if (pattern == QLatin1String("*.*") && attributes == 0)
+        return;
+    throw RuntimeError(errors::InvalidProcedureCall,
+                       QStringLiteral("Invalid procedure call: only the pattern \"*.*\" with "
+                                      "attributes 0 can be enumerated, not \"%1\" with %2")
+                           .arg(pattern)
+                           .arg(attributes));
+}
+
 } // namespace runtime

@@ -26,4 +26,8 @@ private:
     bool m_started = false;
 };
 
+// The one enumeration there is: pattern "*.*" with attributes 0, every plain file. Throws
+// error 5 (invalid procedure call) for any other.
+void requireEveryPlainFile(const QString &pattern, int attributes);
+
 } // namespace runtime

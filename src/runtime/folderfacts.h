@@ -73,7 +73,7 @@ std::optional<RuntimeError> knownRenameFault(const NameLimit &limit, const Renam
 // True when path, its last part not followed, is the very folder whose full path is folder.
 bool isSameFolderItem(const QString &path, const QString &folder);
 
-// True when bareName in folder is this program's own running executable.
-bool isOwnExecutableIn(const QString &folder, const QString &bareName);
+// Whether two spellings of a folder's path that differ in case name one folder here.
+bool folderPathsIgnoreCase();
 
 } // namespace runtime

@@ -17,14 +17,6 @@ namespace runtime {
 NativeFileSystem::NativeFileSystem(RenameJournal *journal)
     : m_journal(journal), m_platform(makeNativePlatform(journal)), m_leftoverSteps(leftoverSteps())
 {
-    const QString executable = ownExecutablePath();
-    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-    if (slash >= 0) {
-        // A root keeps its separator, as the working directory's path does: "/" or "C:/".
-        const bool root = slash == 0 || (slash == 2 && executable[1] == QLatin1Char(':'));
-        m_executableFolder = executable.left(root ? slash + 1 : slash);
-        m_executableName = executable.mid(slash + 1);
-    }
 }
 
 NativeFileSystem::~NativeFileSystem() = default;
@@ -121,13 +113,7 @@ QString NativeFileSystem::workingDirectory()
 
 QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
-    if (pattern != QLatin1String("*.*") || attributes != 0) {
-        throw RuntimeError(errors::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call: only the pattern \"*.*\" with "
-                                          "attributes 0 can be enumerated, not \"%1\" with %2")
-                               .arg(pattern)
-                               .arg(attributes));
-    }
+    requireEveryPlainFile(pattern, attributes);
     return m_entries.start(listFolder(QStringLiteral("."), EntryKind::PlainFile));
 }
 
@@ -143,19 +129,10 @@ void NativeFileSystem::renameItem(const QString &oldName, const QString &newName
     renameAndRecord(oldName, newName);
 }
 
-// A name compare per item; only a name that matches the executable's costs a look at the
-// working directory. Case is ignored so that the file is kept also where the file system
-// would find it under another spelling.
+// Only a name that matches the executable's costs a look at the working directory.
 bool NativeFileSystem::isOwnExecutable(const QString &bareName)
 {
-    // The case forms keep the length, so names of different lengths never match.
-    if (m_executableName.isEmpty() || bareName.size() != m_executableName.size())
-        return false;
-    if (bareName != m_executableName && !equalIgnoringCase(bareName, m_executableName))
-        return false;
-    const QString here = currentWorkingDirectory();
-    return here == m_executableFolder ||
-           (m_platform->pathsIgnoreCase() && equalIgnoringCase(here, m_executableFolder));
+    return m_ownExecutable.isIn(bareName, currentWorkingDirectory, m_platform->pathsIgnoreCase());
 }
 
 bool NativeFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)

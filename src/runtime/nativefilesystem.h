@@ -5,6 +5,7 @@
 #include "runtime/entrysnapshot.h"
 #include "runtime/filesystem.h"
 #include "runtime/leftoverrestore.h"
+#include "runtime/ownexecutable.h"
 
 #include <memory>
 #include <optional>
@@ -65,8 +66,7 @@ private:
     bool m_recording = false; // the run's renames go to the journal
     std::unique_ptr<NativePlatform> m_platform;
     LeftoverSteps m_leftoverSteps;
-    QString m_executableFolder;
-    QString m_executableName;
+    OwnExecutable m_ownExecutable;
     EntrySnapshot m_entries;
 };
 

@@ -102,13 +102,7 @@ QString PlanningFileSystem::findFirstEntry(const QString &pattern, int attribute
     m_ownEntries = m_workingDirectory.has_value();
     if (!m_ownEntries)
         return m_files.findFirstEntry(pattern, attributes);
-    if (pattern != QLatin1String("*.*") || attributes != 0) {
-        throw RuntimeError(errors::InvalidProcedureCall,
-                           QStringLiteral("Invalid procedure call: only the pattern \"*.*\" with "
-                                          "attributes 0 can be enumerated, not \"%1\" with %2")
-                               .arg(pattern)
-                               .arg(attributes));
-    }
+    requireEveryPlainFile(pattern, attributes);
     return m_entries.start(listFolder(*m_workingDirectory, EntryKind::PlainFile));
 }
 
@@ -239,8 +233,10 @@ void PlanningFileSystem::makeCaseForms(FolderPlan &plan)
 
 bool PlanningFileSystem::isOwnExecutable(const QString &bareName)
 {
-    return m_workingDirectory ? isOwnExecutableIn(*m_workingDirectory, bareName)
-                              : m_files.isOwnExecutable(bareName);
+    if (!m_workingDirectory)
+        return m_files.isOwnExecutable(bareName);
+    return m_ownExecutable.isIn(
+        bareName, [this] { return *m_workingDirectory; }, folderPathsIgnoreCase());
 }
 
 bool PlanningFileSystem::isWorkingDirectory(const QString &path, const QString &workingDirectory)

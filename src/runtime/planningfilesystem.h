@@ -5,6 +5,7 @@
 #include "runtime/entrysnapshot.h"
 #include "runtime/filesystem.h"
 #include "runtime/folderfacts.h"
+#include "runtime/ownexecutable.h"
 #include "runtime/renametarget.h"
 
 #include <QHash>
@@ -87,6 +88,7 @@ private:
                                      const QString &oldName, const QString &newName);
 
     FileSystem &m_files;
+    OwnExecutable m_ownExecutable;
     std::optional<QString> m_workingDirectory;
     EntrySnapshot m_entries;
     bool m_ownEntries = false;

@@ -3,7 +3,6 @@
 #include "runtime/folderfacts.h"
 
 #include "runtime/namecodec.h"
-#include "runtime/nativeplatform.h"
 #include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/posix/errnomap.h"
@@ -203,19 +202,9 @@ bool isSameFolderItem(const QString &path, const QString &folder)
            ::stat(encodeName(folder).constData(), &wanted) == 0 && posix::isSameItem(item, wanted);
 }
 
-// As NativeFileSystem tells it: the name, letter case aside, and the folder exactly.
-bool isOwnExecutableIn(const QString &folder, const QString &bareName)
+bool folderPathsIgnoreCase()
 {
-    const QString executable = ownExecutablePath();
-    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return false;
-    const QString name = executable.mid(slash + 1);
-    if (name.isEmpty() || bareName.size() != name.size())
-        return false;
-    if (bareName != name && !equalIgnoringCase(bareName, name))
-        return false;
-    return folder == (slash == 0 ? QStringLiteral("/") : executable.left(slash));
+    return false;
 }
 
 } // namespace runtime

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/folderfacts.h"
 
-#include "runtime/nativeplatform.h"
 #include "runtime/otherinstance.h"
 #include "runtime/paths.h"
 #include "runtime/renametarget.h"
@@ -142,17 +141,9 @@ bool isSameFolderItem(const QString &path, const QString &folder)
            item == wanted;
 }
 
-bool isOwnExecutableIn(const QString &folder, const QString &bareName)
+bool folderPathsIgnoreCase()
 {
-    const QString executable = ownExecutablePath();
-    const qsizetype slash = executable.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0)
-        return false;
-    const QString name = executable.mid(slash + 1);
-    if (name.isEmpty() || !equalIgnoringCase(bareName, name))
-        return false;
-    // A drive root keeps its separator, as the working directory's path does.
-    return equalIgnoringCase(folder, executable.left(slash == 2 ? 3 : slash));
+    return true;
 }
 
 } // namespace runtime
