@@ -61,35 +61,17 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     posix::FolderDescriptor &descriptor = opened.descriptor;
     if (!descriptor.isValid())
         throw systemError(errno, ErrorSubject::Folder, action);
-    DIR *stream = ::fdopendir(descriptor.get());
-    if (stream == nullptr)
-        throw systemError(errno, ErrorSubject::Folder, action);
-    // The stream owns the descriptor from here on.
-    (void)descriptor.release();
-    const posix::DirectoryStream guard(stream);
-    const int folderFd = ::dirfd(stream);
+    posix::DirectoryStream entries(descriptor, action);
+    const int folderFd = entries.fd();
     struct stat status;
     if (::fstat(folderFd, &status) != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
 
     FolderListing listing{posix::identityOf(status), opened.throughLink, {}};
-    std::vector<QString> &names = listing.names;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(stream);
-        if (entry == nullptr)
-            break;
-        // Hidden names start with a dot, which also leaves out "." and "..".
-        if (entry->d_name[0] == '.')
-            continue;
-        // Up to its terminator, not the array's size: names of exFAT and NTFS volumes run to
-        // 765 bytes, past the 256 that d_name is declared with.
-        if (kindOfEntry(folderFd, *entry) == kind)
-            names.push_back(decodeName(
-                QByteArrayView(&entry->d_name[0], qsizetype(std::strlen(entry->d_name)))));
-    }
-    if (errno != 0)
-        throw systemError(errno, ErrorSubject::Folder, action);
+    entries.forEachVisible([&](const dirent &entry, QByteArrayView name) {
+        if (kindOfEntry(folderFd, entry) == kind)
+            listing.names.push_back(decodeName(name));
+    });
     return listing;
 }
 

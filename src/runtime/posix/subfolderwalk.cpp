@@ -50,32 +50,14 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
     // at its path from now on.
     if (posix::identityOf(own) != expected)
         throw replacedFolderError(folder);
-    DIR *stream = ::fdopendir(descriptor.get());
-    if (stream == nullptr)
-        throw systemError(errno, ErrorSubject::Folder, action);
-    // The stream owns the descriptor from here on.
-    (void)descriptor.release();
-    const posix::DirectoryStream guard(stream);
-    const int folderFd = ::dirfd(stream);
-
+    posix::DirectoryStream entries(descriptor, action);
+    const int folderFd = entries.fd();
     std::vector<WalkedFolder> folders;
-    for (;;) {
-        errno = 0;
-        const dirent *entry = ::readdir(stream);
-        if (entry == nullptr)
-            break;
-        // Hidden names start with a dot, which also leaves out "." and "..".
-        if (entry->d_name[0] == '.')
-            continue;
-        const std::optional<ItemIdentity> identity = folderOnVolume(folderFd, *entry, own.st_dev);
-        if (!identity)
-            continue;
-        folders.push_back(
-            {decodeName(QByteArrayView(&entry->d_name[0], qsizetype(std::strlen(entry->d_name)))),
-             *identity});
-    }
-    if (errno != 0)
-        throw systemError(errno, ErrorSubject::Folder, action);
+    entries.forEachVisible([&](const dirent &entry, QByteArrayView name) {
+        if (const std::optional<ItemIdentity> identity =
+                folderOnVolume(folderFd, entry, own.st_dev))
+            folders.push_back({decodeName(name), *identity});
+    });
     return folders;
 }
 
