@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
 
 // Passes every file operation to the real one and keeps count of the calls that matter for a
 // run's cost: enumerations started and renames, with the old name of each rename in order.
@@ -27,6 +28,15 @@ public:
         m_files.renameItem(oldName, newName);
         if (onRename)
             onRename(renamed.size());
+    }
+    // Has act done once, while the first run is under way, right after its rename number
+    // atRename: what a user does in the middle of a run.
+    void atRenameOfFirstRun(qsizetype atRename, std::function<void()> act)
+    {
+        onRename = [this, atRename, act = std::move(act)](qsizetype renames) {
+            if (renames == atRename && enumerations == 1)
+                act();
+        };
     }
 
     int enumerations = 0;

@@ -541,12 +541,10 @@ void TestRunSession::pointerInputDuringRunActsOnWhatItPointedAt()
     auto *folderList = control<FolderListView>(mainWindow, "folderList");
     if (listAtItsEnd)
         folderList->scrollToBottom();
-    m_counting->onRename = [&](qsizetype renames) {
-        if (renames == atRename && m_counting->enumerations == 1) {
-            for (const PointerClick &click : clicks)
-                pointDuringRun(click, window);
-        }
-    };
+    m_counting->atRenameOfFirstRun(atRename, [&] {
+        for (const PointerClick &click : clicks)
+            pointDuringRun(click, window);
+    });
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QVERIFY(m_counting->renamed.size() >= 64);
     QVERIFY(letHeldInputPlayOut());
@@ -584,13 +582,11 @@ void TestRunSession::keysDuringRunGoWhereTheFocusGoes()
     open();
     QPointer<ui::MainWindow> window = mainWindow;
     mainWindow->setProgressClock(steppingClock(100));
-    m_counting->onRename = [&](qsizetype renames) {
-        if (renames != 10 || m_counting->enumerations != 1)
-            return;
+    m_counting->atRenameOfFirstRun(10, [&] {
         QVERIFY(progressIndicator(window)->isVisible());
         for (int key : keys)
             QTest::keyClick(window->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    };
+    });
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_counting->renamed.size(), 64);
     QVERIFY2(window && window->isVisible(), "nothing took effect during the run");
@@ -656,13 +652,11 @@ void TestRunSession::nothingAfterACloseRequestActs()
     open();
     QPointer<ui::MainWindow> window = mainWindow;
     mainWindow->setProgressClock(steppingClock(100));
-    m_counting->onRename = [&](qsizetype renames) {
-        if (renames != 10 || m_counting->enumerations != 1)
-            return;
+    m_counting->atRenameOfFirstRun(10, [&] {
         QVERIFY(progressIndicator(window)->isVisible());
         for (const WindowInput &input : inputs)
             deliver(input, window);
-    };
+    });
     QTest::mouseClick(control<QPushButton>(mainWindow, "setCaseButton"), Qt::LeftButton);
     QCOMPARE(m_counting->renamed.size(), 64);
 
