@@ -1,6 +1,8 @@
 # SPDX-FileCopyrightText: The Namesmith developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
+# The variables set here (out, program, scratch, sample) are the sourcing script's to use.
+# shellcheck disable=SC2034
 # What the screenshot scripts share, sourced by them: build the program and run the calling
 # script again under a virtual X display, then give it an empty sample folder to fill.
 #
