@@ -41,7 +41,8 @@ print(entry["arguments"][0] if "arguments" in entry else shlex.split(entry["comm
     "$build/compile_commands.json")
 extra=()
 target=$("$compiler" -dumpmachine)
-if [ "$target" != "$(clang -dumpmachine)" ]; then
+host=$(clang -dumpmachine)
+if [ "$target" != "$host" ]; then
     extra+=("-extra-arg=--target=$target")
     # Only its C++ library's folders: its own intrinsics headers are for GCC, not clang.
     while read -r folder; do

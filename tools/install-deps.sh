@@ -53,8 +53,9 @@ windows=(
     # run the installed program on the windows platform, unzip for the ZIP, openssl for a
     # throwaway certificate.
     nsis osslsigncode openssl xvfb xauth xdotool unzip
-    # clang-tidy over the sources this build compiles (check-tidy.sh).
-    clang-tidy
+    # clang-tidy over the sources this build compiles (check-tidy.sh), and clang, which tells
+    # it the target's headers.
+    clang-tidy clang
 )
 
 case "${1:-}" in

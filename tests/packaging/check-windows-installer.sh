@@ -421,7 +421,9 @@ settle
 cat >"$work/run-from-menu.sh" <<'EOF'
 set -euo pipefail
 entry=$1 wine=$2
-"$wine" start /unix "$entry"
+# Wine's shell now and then fails to start a shortcut at the first try ("Internal error"),
+# more often while other Wine sessions run on the machine; a second try is what a user does.
+"$wine" start /unix "$entry" || { sleep 3; "$wine" start /unix "$entry"; }
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^    Namesmith$' | head -n 1)
 xdotool windowfocus --sync "$window"
 sleep 1
