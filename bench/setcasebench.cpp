@@ -55,6 +55,8 @@ struct Case
     // On an exFAT volume through FUSE, where every case-only rename goes in two steps and
     // neither no-replace flag nor hard links exist, so each step claims its new name first.
     bool exfat = false;
+    // The runs journal their renames, as the program's do; without, the journal's cost shows.
+    bool journal = true;
 };
 
 // Wall-clock time, and the processor time of all the process's threads: the latter leaves
@@ -151,13 +153,12 @@ Timing timed(const std::function<void()> &work)
     return {std::chrono::duration<double>(end - start).count(), processorSeconds() - cpuStart};
 }
 
-// Lower case, then upper case, over a fresh folder, as a user would press "Set Case" twice;
-// each run journals its renames, as the program's do.
-Timing timeRun(const QByteArray &folder, Items items, double &peakMb)
+// Lower case, then upper case, over a fresh folder, as a user would press "Set Case" twice.
+Timing timeRun(const QByteArray &folder, Items items, bool journalled, double &peakMb)
 {
     const QTemporaryDir state;
     runtime::RenameJournal journal(state.path());
-    runtime::NativeFileSystem files(&journal);
+    runtime::NativeFileSystem files(journalled ? &journal : nullptr);
     HeadlessControls controls(runtime::decodeName(folder));
     controls.files = items == Items::Files ? 1 : 0;
     controls.folders = items == Items::Folders ? 1 : 0;
@@ -329,7 +330,7 @@ Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, 
             else
                 sample.floor = timeUndoFloor(folder);
         } else if ((side == 0) == runFirst) {
-            sample.run = timeRun(folder, benchCase.items, sample.peakRssMb);
+            sample.run = timeRun(folder, benchCase.items, benchCase.journal, sample.peakRssMb);
         } else {
             sample.floor = timeFloor(folder, benchCase.items, benchCase.exfat);
         }
@@ -395,7 +396,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     // --quick gives a first look in seconds; --files N or --folders N times one case alone
-    // (for a profiler), --repeats R sets the repetitions; the full table is the one to quote.
+    // (for a profiler), --repeats R sets the repetitions, --no-journal leaves the journal out of
+    // the Set Case runs; the full table is the one to quote.
     const QStringList arguments = app.arguments();
     std::vector<Case> cases{{Items::Files, 1000, 9},       {Items::Files, 10000, 11},
                             {Items::Files, 100000, 5},     {Items::Folders, 10000, 15},
@@ -424,7 +426,9 @@ int main(int argc, char *argv[])
         for (Case &benchCase : cases)
             benchCase.repeats = std::max(1, arguments.at(repeatsAt + 1).toInt());
     }
-    for (const Case &benchCase : cases)
+    for (Case &benchCase : cases) {
+        benchCase.journal = !arguments.contains(QStringLiteral("--no-journal"));
         measure(benchCase);
+    }
     return 0;
 }

@@ -10,7 +10,15 @@ namespace runtime {
 
 QString EntrySnapshot::start(std::vector<QString> entries)
 {
+    return start(std::move(entries), {});
+}
+
+QString EntrySnapshot::start(std::vector<QString> entries, std::vector<ItemIdentity> identities)
+{
     m_entries = std::move(entries);
+    m_identities = std::move(identities);
+    if (m_identities.size() != m_entries.size())
+        m_identities.clear();
     m_next = 0;
     m_started = true;
     return next();
@@ -26,6 +34,13 @@ QString EntrySnapshot::next()
     if (m_next >= m_entries.size())
         return QString();
     return m_entries[m_next++];
+}
+
+std::optional<ItemIdentity> EntrySnapshot::identityOfLatest(QStringView name) const
+{
+    if (m_next == 0 || m_identities.empty() || m_entries[m_next - 1] != name)
+        return std::nullopt;
+    return m_identities[m_next - 1];
 }
 
 void requireEveryPlainFile(const QString &pattern, int attributes)

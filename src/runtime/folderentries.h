@@ -22,6 +22,10 @@ struct FolderListing
     ItemIdentity folder;
     bool throughLink = false; // the path's last part is a link to the folder read
     std::vector<QString> names;
+    // Each plain file's identity (a link's own), name for name, where the listing itself tells
+    // it as a look at the item would; else empty. Never a folder's: a folder entry can stand
+    // for a volume mounted on it.
+    std::vector<ItemIdentity> identities;
 };
 
 // The names (not paths) of one folder's entries of that kind, in no particular order, with

@@ -89,10 +89,8 @@ void appendCheck(QByteArray &line, std::uint32_t check)
     line.append(digits, sizeof digits);
 }
 
-QByteArray fieldsOf(const Record &record)
+void appendFields(QByteArray &line, const Record &record)
 {
-    QByteArray line;
-    line.reserve(160);
     if (const auto *run = std::get_if<RunRecord>(&record)) {
         line.append("run");
         appendField(line, run->folderPath);
@@ -119,7 +117,6 @@ QByteArray fieldsOf(const Record &record)
         appendField(line, ended.folderPath);
         appendField(line, ended.temporaryName);
     }
-    return line;
 }
 
 int hexValue(char digit)
@@ -274,10 +271,18 @@ QByteArray versionLine()
 
 QByteArray encodeRecord(const Record &record)
 {
-    QByteArray line = fieldsOf(record);
+    QByteArray line;
+    encodeRecord(record, line);
+    return line;
+}
+
+void encodeRecord(const Record &record, QByteArray &line)
+{
+    line.resize(0);
+    line.reserve(160);
+    appendFields(line, record);
     appendCheck(line, crc32(line));
     line.append('\n');
-    return line;
 }
 
 Contents scanJournal(QByteArrayView bytes, const QString &fileName)

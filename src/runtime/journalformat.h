@@ -83,6 +83,8 @@ using Record = std::variant<RunRecord, RenameRecord, UndoneRecord, BegunRecord, 
 QByteArray versionLine();
 // One record as its whole line, newline included.
 QByteArray encodeRecord(const Record &record);
+// The same into `line`, whose room is reused: a run encodes a line per rename.
+void encodeRecord(const Record &record, QByteArray &line);
 
 struct Contents
 {

@@ -46,6 +46,8 @@ void NativeFileSystem::beginRun(const ListedFolder &folder)
 {
     m_platform->beginRun(folder);
     m_recording = false;
+    m_runFolder = folder.identity;
+    m_entriesFolder.reset();
     if (m_journal == nullptr)
         return;
     try {
@@ -60,12 +62,16 @@ void NativeFileSystem::beginUndo(const ListedFolder &folder)
 {
     m_platform->beginRun(folder);
     m_recording = false;
+    m_runFolder = folder.identity;
+    m_entriesFolder.reset();
 }
 
 void NativeFileSystem::endRun()
 {
     m_platform->endRun();
     m_recording = false;
+    m_runFolder.reset();
+    m_entriesFolder.reset();
     if (m_journal != nullptr)
         m_journal->finishRun();
 }
@@ -77,7 +83,7 @@ void NativeFileSystem::checkRunFolder()
 
 std::optional<ItemIdentity> NativeFileSystem::runItemIdentity(const QString &path)
 {
-    return m_platform->runItemIdentity(path);
+    return m_platform->runItemIdentity(path, nullptr);
 }
 
 // Recorded once done, never before: the journal holds only what happened. Only a rename in the
@@ -87,11 +93,15 @@ void NativeFileSystem::renameAndRecord(const QString &oldName, const QString &ne
     m_platform->renameItem(oldName, newName);
     if (!m_recording || oldName == newName)
         return;
-    const std::optional<ItemIdentity> item = m_platform->runItemIdentity(newName);
+    const std::optional<ItemIdentity> listed = m_runFolder && m_runFolder == m_entriesFolder
+                                                   ? m_entries.identityOfLatest(oldName)
+                                                   : std::nullopt;
+    const std::optional<ItemIdentity> item =
+        m_platform->runItemIdentity(newName, listed ? &*listed : nullptr);
     if (!item)
         return;
     const auto bare = [](const QString &path) {
-        return path.sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
+        return QStringView(path).sliced(path.lastIndexOf(QLatin1Char('/')) + 1);
     };
     try {
         m_journal->recordRename(bare(oldName), bare(newName), *item);
@@ -114,7 +124,9 @@ QString NativeFileSystem::workingDirectory()
 QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
     requireEveryPlainFile(pattern, attributes);
-    return m_entries.start(listFolder(QStringLiteral("."), EntryKind::PlainFile));
+    FolderListing listing = readFolder(QStringLiteral("."), EntryKind::PlainFile);
+    m_entriesFolder = listing.folder;
+    return m_entries.start(std::move(listing.names), std::move(listing.identities));
 }
 
 QString NativeFileSystem::findNextEntry()

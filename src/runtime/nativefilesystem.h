@@ -68,6 +68,10 @@ private:
     LeftoverSteps m_leftoverSteps;
     OwnExecutable m_ownExecutable;
     EntrySnapshot m_entries;
+    // The folder the entries were listed in, and the one the run was begun with: where they
+    // are the same item, the listing's identities are the run folder's items'.
+    std::optional<ItemIdentity> m_entriesFolder;
+    std::optional<ItemIdentity> m_runFolder;
 };
 
 } // namespace runtime

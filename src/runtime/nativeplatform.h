@@ -54,7 +54,10 @@ public:
     // The identity of the item at path itself (a link is an item of its own), where path
     // resolves in the run's folder: a bare name while the working directory is that folder, or
     // a full path of one of its items. Nothing where it resolves elsewhere or nothing is there.
-    virtual std::optional<ItemIdentity> runItemIdentity(const QString &path) = 0;
+    // listed, where given, is the item's identity as a listing of the run's folder told it in
+    // this run, and is taken for the look at the item where the platform's listings tell it so.
+    virtual std::optional<ItemIdentity> runItemIdentity(const QString &path,
+                                                        const ItemIdentity *listed) = 0;
 };
 
 // record keeps the whole old names of its two-step renames, if anything does.

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/renamejournal.h"
 
+#include "runtime/journalappender.h"
 #include "runtime/journalnames.h"
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
@@ -10,6 +11,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
@@ -23,13 +25,6 @@ namespace {
 QString fileNameIn(const QString &folder)
 {
     return QDir(folder).filePath(QStringLiteral("rename-journal"));
-}
-
-RuntimeError journalError(const QString &action, const QString &path, const QString &reason)
-{
-    return RuntimeError(errors::PathFileAccessError,
-                        QStringLiteral("Cannot %1 the rename journal %2: %3.")
-                            .arg(action, quotedName(path), reason));
 }
 
 } // namespace
@@ -61,8 +56,7 @@ void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &fold
     m_abandoned.clear();
 }
 
-void RenameJournal::recordRename(const QString &oldName, const QString &newName,
-                                 const ItemIdentity &item)
+void RenameJournal::recordRename(QStringView oldName, QStringView newName, const ItemIdentity &item)
 {
     if (!m_runStarted) {
         throw RuntimeError(errors::InvalidProcedureCall,
@@ -76,12 +70,13 @@ void RenameJournal::finishRun()
     // What this object knows of the journal stays good for as long as the file is the one it
     // left: another copy's journal replaces it whole, and so comes with its own size and time.
     m_left.reset();
-    if (m_file && m_loaded && m_wholeLength >= 0) {
+    const bool wasOpen = m_appender != nullptr;
+    m_appender.reset();
+    if (wasOpen && m_loaded && m_wholeLength >= 0) {
         const QFileInfo written(filePath());
         if (written.size() == m_wholeLength)
             m_left = LeftFile{written.size(), written.lastModified()};
     }
-    m_file.reset();
     m_loaded = false;
     m_runStarted = false;
 }
@@ -94,7 +89,7 @@ void RenameJournal::forgetLastRun()
         replaceJournal(openTwoStepRecords());
         return;
     }
-    m_file.reset();
+    m_appender.reset();
     QFile file(filePath());
     if (file.exists() && !file.remove())
         throw journalError(QStringLiteral("remove"), filePath(), file.errorString());
@@ -287,7 +282,7 @@ std::vector<journal::Record> RenameJournal::openTwoStepRecords() const
 // Whole, so that a kill while it is written leaves the old journal and never half of the new.
 void RenameJournal::replaceJournal(const std::vector<journal::Record> &records)
 {
-    m_file.reset();
+    m_appender.reset();
     if (!QDir().mkpath(m_folder))
         throw journalError(
             QStringLiteral("make"), filePath(),
@@ -304,37 +299,29 @@ void RenameJournal::replaceJournal(const std::vector<journal::Record> &records)
     openForAppend();
 }
 
-// Appends go after the last whole line: a line torn by a killed writer is cut off first, so it
-// cannot join the next record into one damaged line.
 void RenameJournal::openForAppend()
 {
-    auto file = std::make_unique<QFile>(filePath());
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        throw journalError(QStringLiteral("open"), filePath(), file->errorString());
-    if (file->size() != m_wholeLength && !file->resize(m_wholeLength))
-        throw journalError(QStringLiteral("repair"), filePath(), file->errorString());
-    m_file = std::move(file);
+    m_appender = openJournalAppender(filePath(), m_wholeLength);
 }
 
 void RenameJournal::append(const journal::Record &record)
 {
     loadOpenTwoSteps();
-    if (!m_file) {
+    if (!m_appender) {
         if (m_wholeLength < 0)
             replaceJournal({});
         else
             openForAppend();
     }
-    const QByteArray line = journal::encodeRecord(record);
-    // Unbuffered: one write() of the whole line, in the system's hands when it returns.
-    if (m_file->write(line) != line.size()) {
-        const QString reason = m_file->errorString();
-        // Cut the part that went out, or have the next append do it.
-        if (!m_file->resize(m_wholeLength))
-            m_file.reset();
-        throw journalError(QStringLiteral("write to"), filePath(), reason);
+    journal::encodeRecord(record, m_line);
+    try {
+        m_appender->append(m_line);
+    } catch (const RuntimeError &) {
+        // The next append opens the journal again, which cuts whatever of the line went out.
+        m_appender.reset();
+        throw;
     }
-    m_wholeLength += line.size();
+    m_wholeLength += m_line.size();
 }
 
 } // namespace runtime

@@ -7,8 +7,8 @@
 #include "runtime/twosteprecord.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QString>
+#include <QStringView>
 
 #include <map>
 #include <memory>
@@ -17,6 +17,8 @@
 #include <vector>
 
 namespace runtime {
+
+class JournalAppender;
 
 // One completed rename of the last run, as an undo needs it.
 struct JournalRename
@@ -40,11 +42,11 @@ struct JournalRun
 // folder, then each rename as soon as it completed, and each two-step rename under way, with
 // the whole old name that its temporary name may have had to cut.
 //
-// Each record is one append of its whole line to the open file, no sync: once the call
-// returns, the record is in the system's hands and survives the process being killed (not a
-// power cut, which only costs what an undo could have put back). A run killed at any point
-// leaves every record whose call returned, and at most one torn line after them, which the
-// reader leaves out.
+// Each record is one append of its whole line to the open file (JournalAppender), no sync: once
+// the call returns, the record is in the system's hands and survives the process being killed (not
+// a power cut, which only costs what an undo could have put back). A run killed at any point leaves
+// every record whose call returned, and at most one torn line after them, which the reader leaves
+// out.
 //
 // A two-step rename begun and never ended (a killed run) must outlive the journal of its run,
 // since the run that finds its leftover has started a journal of its own by then. So a new
@@ -82,7 +84,7 @@ public:
     // warning, and the new one starts without it.
     void startRun(const QString &folderPath, const ItemIdentity &folder);
     // A rename of the started run, completed: bare names in the run's folder.
-    void recordRename(const QString &oldName, const QString &newName, const ItemIdentity &item);
+    void recordRename(QStringView oldName, QStringView newName, const ItemIdentity &item);
     // The run has ended: the journal is closed until the next record or run, and re-read then,
     // since another copy of the program may have started a journal of its own meanwhile.
     // Windows cannot replace a file that is open, so a run that leaves the journal open keeps
@@ -128,7 +130,7 @@ private:
     QString m_folder;
     // Open for appends once something was written; records go after m_wholeLength bytes,
     // which is -1 while there is no journal on disk.
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<JournalAppender> m_appender;
     qsizetype m_wholeLength = -1;
     bool m_loaded = false;
     bool m_runStarted = false;
@@ -145,6 +147,7 @@ private:
     // The two-step renames under way, from the journal and since: key to the whole old name
     // and the new one.
     std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;
+    QByteArray m_line; // the room of the line being appended, kept from one to the next
 };
 
 } // namespace runtime

@@ -5,6 +5,7 @@
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
 #include "runtime/paths.h"
+#include "runtime/renamejournal.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 #include "support/deepfolder.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -153,6 +155,8 @@ private slots:
     void renames();
     void enumeratesEachPlainFileOnce_data();
     void enumeratesEachPlainFileOnce();
+    void journalHoldsEachRenamedItemsOwnIdentity_data();
+    void journalHoldsEachRenamedItemsOwnIdentity();
     void refusesOtherEnumerations();
     void readOnlyFolderGives70();
     void workingDirectory_data();
@@ -547,6 +551,59 @@ void TestNativeFileSystem::enumeratesEachPlainFileOnce()
     for (const QByteArray &name : expected) {
         const QByteArray renamed = encodeName(toUpperCase(decodeName(name))) + "-RENAMED";
         QVERIFY2(names.contains(renamed) && !names.contains(name), renamed.constData());
+    }
+}
+
+// The identity an undo checks an item by comes from the listing where its file system numbers
+// entries as their items, else from a look at the item: either way it is the renamed item's
+// own, a link's included, and no listing of another folder lends it one.
+void TestNativeFileSystem::journalHoldsEachRenamedItemsOwnIdentity_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<bool>("listedElsewhere");
+    for (const Place place : {Place::Temp, Place::Exfat}) {
+        QTest::addRow("%s", placeName(place)) << place << false;
+        QTest::addRow("%s: enumerated in another folder", placeName(place)) << place << true;
+    }
+}
+
+void TestNativeFileSystem::journalHoldsEachRenamedItemsOwnIdentity()
+{
+    QFETCH(Place, place);
+    QFETCH(bool, listedElsewhere);
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    const QByteArrayList setup = {"f:ONE.TXT=1",     "f:Two.Txt=2", "f:three=3",
+                                  "l:LINK->ONE.TXT", "d:other",     "f:other/ONE.TXT=elsewhere"};
+    if (place == Place::Exfat)
+        QVERIFY2(folder->create(setup.mid(0, 3) + setup.mid(4)), qPrintable(folder->error()));
+    else
+        QVERIFY2(folder->create(setup), qPrintable(folder->error()));
+    const QTemporaryDir state;
+    RenameJournal journal(state.path());
+    NativeFileSystem files(&journal);
+    const QString other = folder->path() + QStringLiteral("/other");
+
+    files.beginRun(FolderTree(folder->path()).listedFolder());
+    files.setWorkingDirectory(listedElsewhere ? other : folder->path());
+    QStringList names;
+    for (QString name = files.findFirstEntry(QStringLiteral("*.*"), 0); !name.isEmpty();
+         name = files.findNextEntry())
+        names.append(name);
+    files.setWorkingDirectory(folder->path());
+    for (const QString &name : names)
+        files.renameItem(name, toLowerCase(name));
+    files.endRun();
+
+    const std::optional<JournalRun> run = journal.lastRun();
+    QVERIFY(run);
+    QVERIFY(!run->renames.empty());
+    for (const JournalRename &rename : run->renames) {
+        struct stat status;
+        QVERIFY(::lstat(QFile::encodeName(folder->path() + QLatin1Char('/') + rename.newName),
+                        &status) == 0);
+        QCOMPARE(rename.item, (ItemIdentity{quint64(status.st_dev), quint64(status.st_ino)}));
     }
 }
 

@@ -18,9 +18,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
+
+#if !defined(Q_OS_WIN)
+#include <sys/resource.h>
+#endif
 
 using namespace runtime;
 
@@ -54,6 +60,33 @@ QString writerNewName(int i)
     }
 }
 
+#if !defined(Q_OS_WIN)
+// A child run with these arguments records under a file size limit of that many bytes until a
+// record fails, telling on stdout the number of each rename whose call returned, then the
+// failure's number and text.
+constexpr char LimitedMode[] = "--write-journal-under-size-limit";
+
+[[noreturn]] void writeUnderSizeLimit(const QString &stateFolder, rlim_t limit)
+{
+    RenameJournal journal(stateFolder);
+    journal.startRun(QStringLiteral("/media/card"), {1, 2});
+    // The system stops a process that writes past its limit, unless told to fail the write.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+        std::exit(3);
+    for (int i = 0;; ++i) {
+        try {
+            journal.recordRename(writerOldName(i), writerNewName(i), {3, quint64(i)});
+        } catch (const RuntimeError &failure) {
+            std::printf("failed %d %s\n", failure.number(), qPrintable(failure.description()));
+            std::exit(0);
+        }
+        std::printf("%d\n", i);
+    }
+}
+#endif
+
 } // namespace
 
 class TestRenameJournal : public QObject
@@ -80,6 +113,9 @@ private slots:
     void renameBeforeAnyRunIsRefused();
     void unwritableStateFolderIsReported();
     void killedWriterKeepsEveryReturnedRecord();
+    void fullJournalEndsAtItsLastWholeRecord_data();
+    void fullJournalEndsAtItsLastWholeRecord();
+    void secondWriterIsRefusedWhileOneWrites();
     void stateFolderFollowsTheUsersSetting();
 
 private:
@@ -448,7 +484,78 @@ void TestRenameJournal::killedWriterKeepsEveryReturnedRecord()
                      .recordedOldName(QStringLiteral("/media/card"),
                                       QStringLiteral("tmp-%1").arg(returned - 1)),
                  writerOldName(returned - 1));
+        // The room a killed writer set aside goes with the next record written after it.
+        RenameJournal(state.path())
+            .end(QStringLiteral("/media/card"), QStringLiteral("tmp-%1").arg(returned - 1));
+        const QByteArray after = readFile(state.filePath(QStringLiteral("rename-journal")));
+        QVERIFY(after.endsWith('\n'));
+        QVERIFY(!after.contains('\0'));
     }
+}
+
+// Where the journal can grow no more, the record that does not fit fails with 75, the journal
+// holds every record before it and ends at a whole line: limits below the room a writer sets
+// aside at once, and past it, where that room cannot be had and the records are written.
+void TestRenameJournal::fullJournalEndsAtItsLastWholeRecord_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::newRow("a few records") << 1000;
+    QTest::newRow("in the first room") << 100 * 1000;
+    QTest::newRow("past the first room") << 600 * 1000;
+}
+
+void TestRenameJournal::fullJournalEndsAtItsLastWholeRecord()
+{
+#if defined(Q_OS_WIN)
+    QSKIP("A file size limit of the process is POSIX's.");
+#else
+    QFETCH(int, limit);
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QString::fromLatin1(LimitedMode), m_state->path(), QString::number(limit)});
+    QVERIFY(writer.waitForFinished(60000));
+    QCOMPARE(writer.exitCode(), 0);
+    const QList<QByteArray> told = writer.readAllStandardOutput().trimmed().split('\n');
+    QVERIFY2(told.last().startsWith("failed 75 Cannot write to the rename journal"),
+             told.last().constData());
+    const int returned = told.size() - 1;
+    QVERIFY(returned > 0);
+
+    const QByteArray bytes = readFile(journalFile());
+    QVERIFY(bytes.size() <= limit);
+    QVERIFY(bytes.endsWith('\n'));
+    const std::optional<JournalRun> run = RenameJournal(m_state->path()).lastRun();
+    QVERIFY(run);
+    QCOMPARE(run->renames.size(), size_t(returned));
+    QCOMPARE(run->renames.back().oldName, writerOldName(returned - 1));
+#endif
+}
+
+// The records of a run are copied into room set aside in the file; another copy of the program
+// that cut that room would end the run's program at its next record.
+void TestRenameJournal::secondWriterIsRefusedWhileOneWrites()
+{
+    if (!platformfacts::namesAreBytes())
+        QSKIP("Each record is a write of its own on Windows; nothing is set aside to cut.");
+    RenameJournal running(m_state->path());
+    running.startRun(QStringLiteral("/f"), {7, 8});
+    running.recordRename(QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {7, 10});
+
+    RenameJournal other(m_state->path());
+    const std::optional<RuntimeError> error = errorOf([&] {
+        other.recordUndone({QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {7, 10}, false});
+    });
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PathFileAccessError);
+    QVERIFY2(error->description().contains(QStringLiteral("another copy of Namesmith is writing")),
+             qPrintable(error->description()));
+
+    running.recordRename(QStringLiteral("B.TXT"), QStringLiteral("b.txt"), {7, 11});
+    running.finishRun();
+    const std::optional<JournalRun> run = RenameJournal(m_state->path()).lastRun();
+    QVERIFY(run);
+    QCOMPARE(run->renames.size(), size_t(2));
+    QVERIFY(!run->renames[0].undone);
 }
 
 void TestRenameJournal::stateFolderFollowsTheUsersSetting()
@@ -476,6 +583,10 @@ int main(int argc, char *argv[])
 {
     if (argc == 3 && std::strcmp(argv[1], WriterMode) == 0)
         writeUntilKilled(QString::fromLocal8Bit(argv[2]));
+#if !defined(Q_OS_WIN)
+    if (argc == 4 && std::strcmp(argv[1], LimitedMode) == 0)
+        writeUnderSizeLimit(QString::fromLocal8Bit(argv[2]), rlim_t(std::atoll(argv[3])));
+#endif
     QTemporaryDir stateHome;
     if (!stateHome.isValid())
         return 1;

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 namespace runtime {
 
@@ -49,6 +50,25 @@ std::optional<EntryKind> kindOfEntry(int folderFd, const dirent &entry)
     return kindOfMode(status.st_mode);
 }
 
+// The file systems whose entries carry the very inode number a look at the item gives. Others
+// need not: FUSE volumes and overlays may number an entry otherwise than its item.
+bool entriesTellIdentity(int folderFd)
+{
+#if defined(__linux__)
+    constexpr long Ext = 0xEF53;
+    constexpr long Xfs = 0x58465342;
+    constexpr long Tmpfs = 0x01021994;
+    struct statfs volume;
+    if (::fstatfs(folderFd, &volume) != 0)
+        return false;
+    const long type = long(volume.f_type);
+    return type == Ext || type == Xfs || type == Tmpfs;
+#else
+    static_cast<void>(folderFd);
+    return false;
+#endif
+}
+
 } // namespace
 
 FolderListing readFolder(const QString &folder, EntryKind kind)
@@ -67,10 +87,14 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     if (::fstat(folderFd, &status) != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
 
-    FolderListing listing{posix::identityOf(status), opened.throughLink, {}};
+    FolderListing listing{posix::identityOf(status), opened.throughLink, {}, {}};
+    const bool withIdentities = kind == EntryKind::PlainFile && entriesTellIdentity(folderFd);
     entries.forEachVisible([&](const dirent &entry, QByteArrayView name) {
-        if (kindOfEntry(folderFd, entry) == kind)
-            listing.names.push_back(decodeName(name));
+        if (kindOfEntry(folderFd, entry) != kind)
+            return;
+        listing.names.push_back(decodeName(name));
+        if (withIdentities)
+            listing.identities.push_back({listing.folder.volume, quint64(entry.d_ino)});
     });
     return listing;
 }

@@ -170,7 +170,8 @@ public:
     bool isWorkingDirectory(const QString &path) override;
     bool pathsIgnoreCase() const override { return false; }
     void checkRunFolder() override;
-    std::optional<ItemIdentity> runItemIdentity(const QString &path) override;
+    std::optional<ItemIdentity> runItemIdentity(const QString &path,
+                                                const ItemIdentity *listed) override;
 
 private:
     void forgetFolders();
@@ -411,8 +412,10 @@ void PosixPlatform::checkRunFolder()
 }
 
 // One fstatat in the folder as it was opened: the cheapest look at an item that the run just
-// renamed, and one that no folder put at the path since can answer.
-std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path)
+// renamed, and one that no folder put at the path since can answer. A listing that tells the
+// item's identity spares even that (a system call costs a sizeable part of a rename).
+std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path,
+                                                           const ItemIdentity *listed)
 {
     if (!m_run || !m_run->folder)
         return std::nullopt;
@@ -427,6 +430,8 @@ std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path)
     } else {
         return std::nullopt;
     }
+    if (listed)
+        return *listed;
     if (!isRepresentableName(name))
         return std::nullopt;
     setName(m_newName, name);

@@ -135,7 +135,8 @@ public:
     bool isWorkingDirectory(const QString &path) override;
     bool pathsIgnoreCase() const override { return true; }
     void checkRunFolder() override;
-    std::optional<ItemIdentity> runItemIdentity(const QString &path) override;
+    std::optional<ItemIdentity> runItemIdentity(const QString &path,
+                                                const ItemIdentity *listed) override;
 
 private:
     bool runFolderStandsAt(QStringView folder) const;
@@ -308,7 +309,9 @@ void WindowsPlatform::checkRunFolder()
             QStringLiteral("Cannot open folder %1").arg(quotedName(m_run->path)));
 }
 
-std::optional<ItemIdentity> WindowsPlatform::runItemIdentity(const QString &path)
+// A listing here never tells an item's identity: the file index comes from a handle alone.
+std::optional<ItemIdentity> WindowsPlatform::runItemIdentity(const QString &path,
+                                                             const ItemIdentity * /*listed*/)
 {
     if (!m_run || m_run->refusal)
         return std::nullopt;
