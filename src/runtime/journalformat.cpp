@@ -19,6 +19,7 @@ namespace {
 
 constexpr char Version[] = "Namesmith rename journal 1";
 constexpr char Hex[] = "0123456789ABCDEF";
+constexpr char CheckDigits[] = "0123456789abcdef";
 
 // The CRC-32 of zlib and PNG: a changed byte, a cut line or a swapped pair of bytes fails it.
 constexpr std::array<std::uint32_t, 256> crcTable()
@@ -81,11 +82,10 @@ void appendIdentity(QByteArray &line, const ItemIdentity &identity)
 
 void appendCheck(QByteArray &line, std::uint32_t check)
 {
-    static constexpr char LowerHex[] = "0123456789abcdef";
     char digits[9];
     digits[0] = ' ';
     for (int i = 8; i >= 1; --i, check >>= 4)
-        digits[i] = LowerHex[check & 0x0FU];
+        digits[i] = CheckDigits[check & 0x0FU];
     line.append(digits, sizeof digits);
 }
 
@@ -219,15 +219,36 @@ QString damaged(const QString &fileName, const QString &fault)
     return QStringLiteral("The rename journal %1 is damaged: %2.").arg(quotedName(fileName), fault);
 }
 
-std::optional<Record> checkedRecord(QByteArrayView line)
+// The check as appendCheck writes it: eight lower-case hexadecimal digits.
+bool matchesCheck(QByteArrayView digits, std::uint32_t check)
+{
+    if (digits.size() != 8)
+        return false;
+    for (qsizetype i = 7; i >= 0; --i, check >>= 4) {
+        if (digits[i] != CheckDigits[check & 0x0FU])
+            return false;
+    }
+    return true;
+}
+
+// The line without its check, where it passes the check.
+std::optional<QByteArrayView> checkedBody(QByteArrayView line)
 {
     const qsizetype checkAt = line.lastIndexOf(' ');
     if (checkAt < 0)
         return std::nullopt;
-    const QByteArrayView check = line.sliced(checkAt + 1);
     const QByteArrayView body = line.first(checkAt);
-    if (check.size() != 8 || check != QByteArray::number(crc32(body), 16).rightJustified(8, '0'))
+    if (!matchesCheck(line.sliced(checkAt + 1), crc32(body)))
         return std::nullopt;
+    return body;
+}
+
+std::optional<Record> checkedRecord(QByteArrayView line)
+{
+    const std::optional<QByteArrayView> checked = checkedBody(line);
+    if (!checked)
+        return std::nullopt;
+    const QByteArrayView body = *checked;
     // Split in place: a journal of a hundred thousand renames is read before its undo.
     Fields fields;
     for (qsizetype start = 0;;) {
@@ -238,6 +259,11 @@ std::optional<Record> checkedRecord(QByteArrayView line)
         start = blank + 1;
     }
     return decodeRecord(fields);
+}
+
+bool isTwoStepLine(QByteArrayView line)
+{
+    return line.startsWith("begun ") || line.startsWith("ended ");
 }
 
 // A run record opens the journal's run and comes before any rename of it.
@@ -285,7 +311,7 @@ void encodeRecord(const Record &record, QByteArray &line)
     line.append('\n');
 }
 
-Contents scanJournal(QByteArrayView bytes, const QString &fileName)
+Contents scanJournal(QByteArrayView bytes, const QString &fileName, Lines lines)
 {
     const qsizetype versionEnd = bytes.indexOf('\n');
     if (versionEnd < 0)
@@ -302,11 +328,20 @@ Contents scanJournal(QByteArrayView bytes, const QString &fileName)
     for (qsizetype end = bytes.indexOf('\n', start); end >= 0;
          start = end + 1, end = bytes.indexOf('\n', start)) {
         ++lineNumber;
-        const std::optional<Record> record = checkedRecord(bytes.sliced(start, end - start));
-        if (!record)
+        const QByteArrayView line = bytes.sliced(start, end - start);
+        const auto notARecord = [&] {
             return faulty(
                 fileName,
                 QStringLiteral("line %1 is not a record or fails its check").arg(lineNumber));
+        };
+        if (lines == Lines::TwoStepsOnly && !isTwoStepLine(line)) {
+            if (!checkedBody(line))
+                return notARecord();
+            continue;
+        }
+        const std::optional<Record> record = checkedRecord(line);
+        if (!record)
+            return notARecord();
         if (const QString fault = misplaced(*record, sawRun, lineNumber); !fault.isEmpty())
             return faulty(fileName, fault);
         contents.records.push_back(*record);

@@ -96,8 +96,17 @@ struct Contents
     QString fault;
 };
 
+// Which lines a scan reads and checks.
+enum class Lines
+{
+    Every,
+    // The two-step records alone, as a new run carries them over: the other lines, dropped
+    // with the journal, are only checked.
+    TwoStepsOnly,
+};
+
 // Reads a whole journal, the fault told in Contents::fault, naming `fileName`.
-Contents scanJournal(QByteArrayView bytes, const QString &fileName);
+Contents scanJournal(QByteArrayView bytes, const QString &fileName, Lines lines = Lines::Every);
 // Reads a whole journal. Throws RuntimeError (75) naming `fileName` and the fault for anything
 // else than a journal this format writes, a torn last line aside: a wrong or missing version
 // line, a line that fails its check or does not parse, a record out of its place.

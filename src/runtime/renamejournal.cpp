@@ -226,7 +226,8 @@ void RenameJournal::loadOpenTwoSteps()
     const std::optional<QByteArray> bytes = readBytes();
     if (!bytes)
         return;
-    const journal::Contents contents = journal::scanJournal(*bytes, filePath());
+    const journal::Contents contents =
+        journal::scanJournal(*bytes, filePath(), journal::Lines::TwoStepsOnly);
     if (!contents.fault.isEmpty()) {
         setDamagedJournalAside(contents.fault);
         return;

@@ -7,6 +7,7 @@
 #include "runtime/journalformat.h"
 
 #include <variant>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -38,5 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         runtime::journal::scanJournal(written, QStringLiteral("journal"));
     FUZZ_CHECK(again.fault.isEmpty());
     FUZZ_CHECK(again.records == contents.records);
+
+    // What a new run carries over of a sound journal: its two-step records, all of them.
+    const runtime::journal::Contents carried = runtime::journal::scanJournal(
+        bytes, QStringLiteral("journal"), runtime::journal::Lines::TwoStepsOnly);
+    FUZZ_CHECK(carried.fault.isEmpty());
+    FUZZ_CHECK(carried.wholeLength == contents.wholeLength);
+    std::vector<runtime::journal::Record> twoSteps;
+    for (const runtime::journal::Record &record : contents.records) {
+        if (std::holds_alternative<runtime::journal::BegunRecord>(record) ||
+            std::holds_alternative<runtime::journal::EndedRecord>(record))
+            twoSteps.push_back(record);
+    }
+    FUZZ_CHECK(carried.records == twoSteps);
     return 0;
 }
