@@ -22,24 +22,39 @@ constexpr char Hex[] = "0123456789ABCDEF";
 constexpr char CheckDigits[] = "0123456789abcdef";
 
 // The CRC-32 of zlib and PNG: a changed byte, a cut line or a swapped pair of bytes fails it.
-constexpr std::array<std::uint32_t, 256> crcTable()
+// Four bytes a step (table k: the CRC of a byte followed by k zero bytes), since an undo checks
+// every line of a journal of a hundred thousand renames before it starts.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 4>;
+
+constexpr CrcTables crcTables()
 {
-    std::array<std::uint32_t, 256> table{};
+    CrcTables tables{};
     for (std::uint32_t n = 0; n < 256; ++n) {
         std::uint32_t c = n;
         for (int k = 0; k < 8; ++k)
             c = (c & 1U) ? 0xEDB88320U ^ (c >> 1) : c >> 1;
-        table[n] = c;
+        tables[0][n] = c;
     }
-    return table;
+    for (std::size_t k = 1; k < tables.size(); ++k) {
+        for (std::size_t n = 0; n < 256; ++n)
+            tables[k][n] = tables[0][tables[k - 1][n] & 0xFFU] ^ (tables[k - 1][n] >> 8);
+    }
+    return tables;
 }
 
 std::uint32_t crc32(QByteArrayView bytes)
 {
-    static constexpr std::array<std::uint32_t, 256> Table = crcTable();
+    static constexpr CrcTables Tables = crcTables();
+    const auto byteAt = [&](qsizetype i) { return std::uint32_t(std::uint8_t(bytes[i])); };
     std::uint32_t c = 0xFFFFFFFFU;
-    for (const char byte : bytes)
-        c = Table[(c ^ static_cast<unsigned char>(byte)) & 0xFFU] ^ (c >> 8);
+    qsizetype i = 0;
+    for (; i + 4 <= bytes.size(); i += 4) {
+        c ^= byteAt(i) | byteAt(i + 1) << 8 | byteAt(i + 2) << 16 | byteAt(i + 3) << 24;
+        c = Tables[3][c & 0xFFU] ^ Tables[2][(c >> 8) & 0xFFU] ^ Tables[1][(c >> 16) & 0xFFU] ^
+            Tables[0][c >> 24];
+    }
+    for (; i < bytes.size(); ++i)
+        c = Tables[0][(c ^ byteAt(i)) & 0xFFU] ^ (c >> 8);
     return c ^ 0xFFFFFFFFU;
 }
 
@@ -137,12 +152,13 @@ std::optional<QByteArray> decodeField(QByteArrayView field)
     // Most names need no escape: one copy.
     if (!field.contains('%'))
         return field.toByteArray();
-    QByteArray bytes;
-    bytes.reserve(field.size());
+    // Written through a pointer, as appendField does: names with blanks are escaped.
+    QByteArray bytes(field.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     for (qsizetype i = 0; i < field.size(); ++i) {
         const char byte = field[i];
         if (byte != '%') {
-            bytes.append(byte);
+            *out++ = byte;
             continue;
         }
         if (i + 2 >= field.size())
@@ -151,9 +167,10 @@ std::optional<QByteArray> decodeField(QByteArrayView field)
         const int low = hexValue(field[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
-        bytes.append(static_cast<char>(high * 16 + low));
+        *out++ = static_cast<char>(high * 16 + low);
         i += 2;
     }
+    bytes.truncate(out - bytes.constData());
     return bytes;
 }
 

@@ -30,6 +30,8 @@
 
 using namespace runtime;
 
+Q_DECLARE_METATYPE(runtime::journal::Record)
+
 namespace {
 
 // A child of this very test, run with these arguments, records until it is killed: a run, then
@@ -100,6 +102,8 @@ private slots:
     void oddNamesComeBackWhole_data();
     void oddNamesComeBackWhole();
     void namesAreStoredAsTheirBytes();
+    void linesAreTheOnesEarlierVersionsWrote_data();
+    void linesAreTheOnesEarlierVersionsWrote();
     void noJournalIsNoRun();
     void journalIsTheUsersAlone();
     void damagedJournalGivesNothing_data();
@@ -209,6 +213,34 @@ void TestRenameJournal::namesAreStoredAsTheirBytes()
     const QByteArray bytes = readFile(journalFile());
     QVERIFY2(bytes.startsWith("Namesmith rename journal 1\nrun /f 1 2 "), bytes.constData());
     QVERIFY2(bytes.contains("\nrenamed %FF%0A %C3%A4%20%25 3 4 "), bytes.constData());
+}
+
+// The lines of a journal on disk, byte for byte with their checks (the CRC-32 of zlib): a
+// journal left by an earlier version of the program, a killed run's among them, reads the same.
+void TestRenameJournal::linesAreTheOnesEarlierVersionsWrote_data()
+{
+    QTest::addColumn<journal::Record>("record");
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("a rename, blanks escaped")
+        << journal::Record(journal::RenameRecord{"A B.TXT", "a b.txt", {7, 10}})
+        << QByteArray("renamed A%20B.TXT a%20b.txt 7 10 b02d0bb9\n");
+    QTest::newRow("a two-step, bytes that are no text")
+        << journal::Record(
+               journal::BegunRecord{"/media/card", "namesmith-renaming-1-00+x", "\xff\n", "a"})
+        << QByteArray("begun /media/card namesmith-renaming-1-00+x %FF%0A a b2951960\n");
+}
+
+void TestRenameJournal::linesAreTheOnesEarlierVersionsWrote()
+{
+    QFETCH(journal::Record, record);
+    QFETCH(QByteArray, line);
+    QCOMPARE(journal::encodeRecord(record), line);
+    const QByteArray run = journal::encodeRecord(journal::RunRecord{"/f", {7, 8}});
+    const journal::Contents read =
+        journal::scanJournal(journal::versionLine() + run + line, QStringLiteral("journal"));
+    QVERIFY2(read.fault.isEmpty(), qPrintable(read.fault));
+    QCOMPARE(read.records.size(), size_t(2));
+    QVERIFY(read.records.back() == record);
 }
 
 void TestRenameJournal::journalIsTheUsersAlone()
