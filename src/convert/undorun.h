@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +19,14 @@ class UndoFiles;
 
 namespace convert {
 
+// An item a killed run left under a temporary name: where, the name, and the whole old name.
+struct UndoLeftover
+{
+    std::size_t folder; // in UndoPlan::folders
+    QString temporaryName;
+    QString oldName;
+};
+
 // What an undo of the last run would put back: its folder, and the renames of the run not yet
 // put back by an earlier undo, in the order the run made them.
 struct UndoPlan
@@ -25,8 +34,9 @@ struct UndoPlan
     QString folderPath;
     runtime::ItemIdentity folder;
     std::vector<runtime::JournalRename> renames;
-    // Items a killed run left under a temporary name: the name, and the whole old name.
-    std::vector<std::pair<QString, QString>> leftovers;
+    std::vector<UndoLeftover> leftovers;
+    // Every folder of the run, the one it began in (folderPath) first.
+    std::vector<runtime::JournalFolder> folders;
 
     // Nothing to put back: the run renamed nothing, or an undo put back all of it.
     bool isEmpty() const { return renames.empty() && leftovers.empty(); }
@@ -37,7 +47,8 @@ struct UndoPlan
 // journal is damaged or does not hold the whole run: then the last run cannot be undone.
 std::optional<UndoPlan> planUndo(runtime::UndoFiles &files);
 
-// The one question asked before an undo: "Put back the names of 1,234 items in /media/card?".
+// The one question asked before an undo: "Put back the names of 1,234 items in /media/card?";
+// for a run over several folders, "... in /media/card and 12 other folders?".
 QString undoQuestion(const UndoPlan &plan);
 
 // Told of each item the undo leaves as it is, once, with its name and the reason; the undo goes
@@ -60,7 +71,8 @@ struct UndoOutcome
 // still is the item the run renamed (its identity) under the name the run gave it; one found
 // under its old name already (an undo killed part-way) is left so and counts as put back.
 // Throws runtime::RuntimeError before anything is renamed when the folder at the plan's path is
-// no longer the run's. At the end, the last run is forgotten.
+// no longer the run's; each item of any other folder of the run that is no longer the run's is
+// left, and reported. At the end, the last run is forgotten.
 UndoOutcome runUndo(runtime::UndoFiles &files, const UndoPlan &plan, UndoReporter &reporter);
 
 } // namespace convert

@@ -110,6 +110,10 @@ void appendFields(QByteArray &line, const Record &record)
         line.append("run");
         appendField(line, run->folderPath);
         appendIdentity(line, run->folder);
+    } else if (const auto *folder = std::get_if<FolderRecord>(&record)) {
+        line.append("folder");
+        appendField(line, folder->folderPath);
+        appendIdentity(line, folder->folder);
     } else if (const auto *rename = std::get_if<RenameRecord>(&record)) {
         line.append("renamed");
         appendField(line, rename->oldName);
@@ -201,6 +205,12 @@ std::optional<Record> decodeRecord(const Fields &fields)
         const auto index = number(3);
         if (path && volume && index)
             return RunRecord{*path, {*volume, *index}};
+    } else if (type == "folder" && fields.size() == 4) {
+        const auto path = field(1);
+        const auto volume = number(2);
+        const auto index = number(3);
+        if (path && volume && index)
+            return FolderRecord{*path, {*volume, *index}};
     } else if (type == "renamed" && fields.size() == 5) {
         const auto oldName = field(1);
         const auto newName = field(2);
@@ -290,6 +300,8 @@ QString misplaced(const Record &record, bool &sawRun, qsizetype lineNumber)
         if (sawRun)
             return QStringLiteral("line %1 starts a second run").arg(lineNumber);
         sawRun = true;
+    } else if (std::holds_alternative<FolderRecord>(record) && !sawRun) {
+        return QStringLiteral("line %1 names a folder of no run").arg(lineNumber);
     } else if (std::holds_alternative<RenameRecord>(record) && !sawRun) {
         return QStringLiteral("line %1 records a rename of no run").arg(lineNumber);
     } else if (std::holds_alternative<UndoneRecord>(record) && !sawRun) {

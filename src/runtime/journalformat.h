@@ -16,6 +16,7 @@
 // A version line, then one line per record:
 //   Namesmith rename journal 1
 //   run <folder path> <volume> <index> <check>
+//   folder <folder path> <volume> <index> <check>
 //   renamed <old name> <new name> <volume> <index> <check>
 //   undone <old name> <new name> <volume> <index> <check>
 //   begun <folder path> <temporary name> <old name> <new name> <check>
@@ -27,7 +28,7 @@
 // without its newline can only be the one being written when the writer was killed.
 namespace runtime::journal {
 
-// The folder a run renamed in; at most one, before any rename.
+// The folder a run began in; at most one, before any rename.
 struct RunRecord
 {
     QByteArray folderPath;
@@ -36,7 +37,17 @@ struct RunRecord
     friend bool operator==(const RunRecord &, const RunRecord &) = default;
 };
 
-// One completed rename in the run's folder.
+// The run, or an undo of it, goes on in another folder: the renames and undone renames after
+// it, up to the next, are that folder's. Only after the run record.
+struct FolderRecord
+{
+    QByteArray folderPath;
+    ItemIdentity folder;
+
+    friend bool operator==(const FolderRecord &, const FolderRecord &) = default;
+};
+
+// One completed rename in the folder of the latest run or folder record.
 struct RenameRecord
 {
     QByteArray oldName;
@@ -77,7 +88,8 @@ struct EndedRecord
     friend bool operator==(const EndedRecord &, const EndedRecord &) = default;
 };
 
-using Record = std::variant<RunRecord, RenameRecord, UndoneRecord, BegunRecord, EndedRecord>;
+using Record =
+    std::variant<RunRecord, FolderRecord, RenameRecord, UndoneRecord, BegunRecord, EndedRecord>;
 
 // The first line of every journal, newline included.
 QByteArray versionLine();

@@ -52,6 +52,7 @@ void NativeUndoFiles::begin(const QString &folderPath, const ItemIdentity &folde
         throw;
     }
     m_folderPath = folderPath;
+    m_folder = folder;
     m_prefix = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
     m_recordFailed = false;
 }
@@ -67,7 +68,7 @@ void NativeUndoFiles::putBack(const JournalRename &rename)
     if (m_recordFailed)
         return;
     try {
-        m_journal.recordUndone(rename);
+        m_journal.recordUndone({m_folderPath, m_folder}, rename);
     } catch (const RuntimeError &failure) {
         // The name is back all the same. An undo started again finds the item under its old
         // name and leaves it so; only that it was this undo's cannot be told.

@@ -28,6 +28,7 @@ private:
     NativeFileSystem &m_files;
     RenameJournal &m_journal;
     QString m_folderPath;
+    ItemIdentity m_folder;
     QString m_prefix; // the folder's path and a separator
     bool m_begun = false;
     bool m_recordFailed = false;

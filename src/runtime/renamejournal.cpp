@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -43,10 +44,10 @@ QString RenameJournal::filePath() const
 void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &folder)
 {
     if (m_runsAreOne && m_runsStarted++ > 0) {
-        throw RuntimeError(errors::PathFileAccessError,
-                           QStringLiteral("The run went over more than one folder; only a run "
-                                          "over one folder can be undone."));
+        goOnInFolder(folderPath, folder);
+        return;
     }
+    m_undoneIn.reset();
     loadOpenTwoSteps();
     std::vector<journal::Record> records{journal::RunRecord{journalBytes(folderPath), folder}};
     const std::vector<journal::Record> carried = openTwoStepRecords();
@@ -54,6 +55,19 @@ void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &fold
     replaceJournal(records);
     m_runStarted = true;
     m_abandoned.clear();
+}
+
+// An undo of the whole run needs every folder's renames: once one folder's could not be
+// recorded, no later folder's may make it look whole.
+void RenameJournal::goOnInFolder(const QString &folderPath, const ItemIdentity &folder)
+{
+    if (!m_abandoned.isEmpty()) {
+        throw RuntimeError(errors::PathFileAccessError,
+                           QStringLiteral("The journal of the run's earlier folders could not be "
+                                          "written."));
+    }
+    append(journal::FolderRecord{journalBytes(folderPath), folder});
+    m_runStarted = true;
 }
 
 void RenameJournal::recordRename(QStringView oldName, QStringView newName, const ItemIdentity &item)
@@ -67,6 +81,10 @@ void RenameJournal::recordRename(QStringView oldName, QStringView newName, const
 
 void RenameJournal::finishRun()
 {
+    m_undoneIn.reset();
+    // Runs treated as one go on in the next folder.
+    if (m_runsAreOne && m_runStarted)
+        return;
     // What this object knows of the journal stays good for as long as the file is the one it
     // left: another copy's journal replaces it whole, and so comes with its own size and time.
     m_left.reset();
@@ -83,6 +101,7 @@ void RenameJournal::finishRun()
 
 void RenameJournal::forgetLastRun()
 {
+    m_undoneIn.reset();
     loadOpenTwoSteps();
     m_runStarted = false;
     if (!m_openTwoSteps.empty()) {
@@ -95,8 +114,12 @@ void RenameJournal::forgetLastRun()
         throw journalError(QStringLiteral("remove"), filePath(), file.errorString());
 }
 
-void RenameJournal::recordUndone(const JournalRename &rename)
+void RenameJournal::recordUndone(const JournalFolder &folder, const JournalRename &rename)
 {
+    if (m_undoneIn != folder) {
+        append(journal::FolderRecord{journalBytes(folder.path), folder.identity});
+        m_undoneIn = folder;
+    }
     append(journal::UndoneRecord{journalBytes(rename.oldName), journalBytes(rename.newName),
                                  rename.item});
 }
@@ -130,32 +153,46 @@ std::optional<JournalRun> RenameJournal::lastRun() const
         return std::nullopt;
     const journal::Contents contents = journal::parseJournal(*bytes, filePath());
     std::optional<JournalRun> run;
-    // The renames not yet put back, by their names: an undo puts back the latest first. Made
-    // only once an undo has put back something, which the journal of a plain run never holds.
+    // The folder of the renames that follow, in run->folders.
+    std::size_t current = 0;
+    // The renames not yet put back, by their folder and names: an undo puts back the latest
+    // first. Made only once an undo has put back something, which the journal of a plain run
+    // never holds. No name holds a '/'.
     QHash<QString, std::vector<std::size_t>> pending;
     bool pendingMade = false;
-    const auto keyOf = [](const QString &oldName, const QString &newName) {
-        return oldName + QLatin1Char('/') + newName;
+    const auto keyOf = [](std::size_t folder, const QString &oldName, const QString &newName) {
+        return QString::number(folder) + QLatin1Char('/') + oldName + QLatin1Char('/') + newName;
     };
+    // The format puts every other record of a run after its run record.
     for (const journal::Record &record : contents.records) {
         if (const auto *header = std::get_if<journal::RunRecord>(&record)) {
-            run = JournalRun{journalText(header->folderPath), header->folder, {}};
+            const JournalFolder first{journalText(header->folderPath), header->folder};
+            run = JournalRun{first.path, first.identity, {}, {first}};
+            current = 0;
+        } else if (const auto *folder = std::get_if<journal::FolderRecord>(&record)) {
+            const JournalFolder named{journalText(folder->folderPath), folder->folder};
+            const auto known = std::find(run->folders.begin(), run->folders.end(), named);
+            current = std::size_t(known - run->folders.begin());
+            if (known == run->folders.end())
+                run->folders.push_back(named);
         } else if (const auto *rename = std::get_if<journal::RenameRecord>(&record)) {
-            // The format puts every rename after its run's record.
-            run->renames.push_back(
-                {journalText(rename->oldName), journalText(rename->newName), rename->item});
+            run->renames.push_back({journalText(rename->oldName), journalText(rename->newName),
+                                    rename->item, false, current});
             if (pendingMade) {
                 const JournalRename &added = run->renames.back();
-                pending[keyOf(added.oldName, added.newName)].push_back(run->renames.size() - 1);
+                pending[keyOf(current, added.oldName, added.newName)].push_back(
+                    run->renames.size() - 1);
             }
         } else if (const auto *undone = std::get_if<journal::UndoneRecord>(&record)) {
             if (!pendingMade) {
-                for (std::size_t i = 0; i < run->renames.size(); ++i)
-                    pending[keyOf(run->renames[i].oldName, run->renames[i].newName)].push_back(i);
+                for (std::size_t i = 0; i < run->renames.size(); ++i) {
+                    const JournalRename &made = run->renames[i];
+                    pending[keyOf(made.folder, made.oldName, made.newName)].push_back(i);
+                }
                 pendingMade = true;
             }
             std::vector<std::size_t> &open =
-                pending[keyOf(journalText(undone->oldName), journalText(undone->newName))];
+                pending[keyOf(current, journalText(undone->oldName), journalText(undone->newName))];
             for (auto at = open.rbegin(); at != open.rend(); ++at) {
                 if (run->renames[*at].item == undone->item) {
                     run->renames[*at].undone = true;

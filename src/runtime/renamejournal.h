@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,15 @@ namespace runtime {
 
 class JournalAppender;
 
+// A folder that a run renamed in: its path as the renames spelled it, and its identity.
+struct JournalFolder
+{
+    QString path;
+    ItemIdentity identity;
+
+    friend bool operator==(const JournalFolder &, const JournalFolder &) = default;
+};
+
 // One completed rename of the last run, as an undo needs it.
 struct JournalRename
 {
@@ -28,14 +38,20 @@ struct JournalRename
     ItemIdentity item;
     // An undo has put it back already (an undo killed part-way leaves the rest).
     bool undone = false;
+    // Where in JournalRun::folders the rename was made.
+    std::size_t folder = 0;
 };
 
-// The last run as its journal holds it: the folder and each rename it completed, in order.
+// The last run as its journal holds it: the folder it began in, the folders it went on to (a
+// run from a terminal goes over several, or through a tree) and each rename it completed, in
+// order.
 struct JournalRun
 {
     QString folderPath;
     ItemIdentity folder;
     std::vector<JournalRename> renames;
+    // Every folder of the run, the one it began in (folderPath) first.
+    std::vector<JournalFolder> folders;
 };
 
 // The journal of the last run, in one file of the state folder ("rename-journal"): the run's
@@ -73,15 +89,16 @@ public:
     QString filePath() const;
 
     // Every run this object starts belongs to one run of the program, as the terminal's over
-    // several folders (or through a tree) does. The journal holds one folder's renames, so
-    // such a run is journalled while it is in its first folder, and abandoned (see
-    // abandonRun) once it goes on to another: it cannot be undone then.
+    // several folders (or through a tree) does: the first starts the journal, each later one
+    // goes on in it in another folder, and the journal stays open from one to the next until
+    // this object is gone. Once such a run was abandoned, it stays so.
     void treatRunsAsOne() { m_runsAreOne = true; }
 
     // Replaces the last run's journal by a new one for a run in this folder (path as the
     // renames spell it, and its identity), carrying over the open two-step records. A damaged
     // old journal cannot be carried: it is kept beside as "rename-journal.damaged", with a
-    // warning, and the new one starts without it.
+    // warning, and the new one starts without it. Runs treated as one go on in the started
+    // journal instead.
     void startRun(const QString &folderPath, const ItemIdentity &folder);
     // A rename of the started run, completed: bare names in the run's folder.
     void recordRename(QStringView oldName, QStringView newName, const ItemIdentity &item);
@@ -92,8 +109,9 @@ public:
     void finishRun();
     // Drops the last run (after its undo): its renames are gone, open two-step records stay.
     void forgetLastRun();
-    // An undo of the last run has put this rename of it back; no run need have been started.
-    void recordUndone(const JournalRename &rename);
+    // An undo of the last run has put this rename of it back, in that folder of the run; no
+    // run need have been started.
+    void recordUndone(const JournalFolder &folder, const JournalRename &rename);
     // The run's journal could not be written (reason): the journal no longer holds the whole
     // run, so no undo may act on it. The last run's journal is removed where that still can be
     // done, the open two-step records kept; for as long as this object lives, lastRun() says
@@ -119,6 +137,7 @@ public:
 private:
     using TwoStepKey = std::pair<QString, QString>;
 
+    void goOnInFolder(const QString &folderPath, const ItemIdentity &folder);
     void loadOpenTwoSteps();
     std::optional<QByteArray> readBytes() const;
     void setDamagedJournalAside(const QString &fault);
@@ -148,6 +167,8 @@ private:
     // and the new one.
     std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;
     QByteArray m_line; // the room of the line being appended, kept from one to the next
+    // The folder that this object's undone records were last said to be in.
+    std::optional<JournalFolder> m_undoneIn;
 };
 
 } // namespace runtime

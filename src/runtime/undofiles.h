@@ -23,14 +23,15 @@ public:
     // The last run as its journal holds it; nothing when there is none. Throws when the journal
     // is damaged or could not be written whole: then that run cannot be undone.
     virtual std::optional<JournalRun> lastRun() = 0;
-    // Opens the run's folder for the undo, by its path; throws, and nothing is touched, when
-    // the item at that path is no longer the folder the run renamed in (identity).
+    // Opens a folder of the run for the undo, by its path, in place of one opened before;
+    // throws, and nothing is touched, when the item at that path is no longer the folder the
+    // run renamed in (identity).
     virtual void begin(const QString &folderPath, const ItemIdentity &folder) = 0;
     // The item at a bare name of that folder itself (a link is an item of its own), if any.
     virtual std::optional<ItemIdentity> identityOf(const QString &name) = 0;
     // Renames the item back from the rename's new name to its old one, with the run's
-    // no-replace rename and two-step rule, and records that it is back, so that an undo killed
-    // later skips it.
+    // no-replace rename and two-step rule, and records that it is back (in the folder begun),
+    // so that an undo killed later skips it.
     virtual void putBack(const JournalRename &rename) = 0;
     // The two-step renames in that folder that a killed run (or undo) left under way: each
     // temporary name with the whole old name it stands for.

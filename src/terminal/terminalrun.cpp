@@ -34,17 +34,20 @@ struct RunFolder
     // The item found at path when the folder was first met: its run acts only while that item
     // is still there, so that a link or a folder put in its place meanwhile leads nowhere.
     runtime::ItemIdentity identity;
+    // The path's last part was a link to the folder: only a folder given can be one.
+    bool throughLink = false;
 };
 
 RunFolder below(const RunFolder &folder, const runtime::WalkedFolder &subfolder)
 {
     return {runtime::joinPath(folder.path, subfolder.name),
-            runtime::joinPath(folder.shown, subfolder.name), subfolder.identity};
+            runtime::joinPath(folder.shown, subfolder.name), subfolder.identity, false};
 }
 
 RunFolder folderGiven(const QString &path, const QString &given)
 {
-    return {path, given, runtime::FolderTree(path).listedFolder().identity};
+    const runtime::ListedFolder listed = runtime::FolderTree(path).listedFolder();
+    return {path, given, listed.identity, listed.throughLink};
 }
 
 // The full path of a folder given, as the process finds it when it enters the folder, as the
@@ -126,10 +129,17 @@ void TerminalRun::reportFailure(const runtime::RuntimeError &error)
 
 void TerminalRun::run(const RunFolder &folder)
 {
-    if (m_request.recursive)
-        walk(folder);
-    else
+    if (!m_request.recursive) {
         runOne(folder);
+        return;
+    }
+    // The journal knows a run by the folder it began in, which for a tree is the folder given,
+    // not the first one below it that the walk renames in.
+    if (!m_request.dryRun) {
+        m_files.beginRun({folder.path, folder.identity, folder.throughLink});
+        m_files.endRun();
+    }
+    walk(folder);
 }
 
 // A folder that cannot be read is reported and left out with what is below it; its own name

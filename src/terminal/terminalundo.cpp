@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <cstddef>
 #include <optional>
 
 namespace terminal {
@@ -34,28 +35,44 @@ QString reasonOf(const QString &description)
     return colon < 0 ? description : description.sliced(colon + 3);
 }
 
+QString withSeparator(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Items are named as the user spelled the folder given, and the path below it; an item of a
+// folder given besides it by its folder's own path.
 class LinePerItem : public convert::UndoReporter
 {
 public:
-    LinePerItem(const QString &shownFolder, TerminalStreams &streams)
-        : m_shownFolder(shownFolder.endsWith(QLatin1Char('/')) ? shownFolder
-                                                               : shownFolder + QLatin1Char('/')),
-          m_streams(streams)
+    LinePerItem(const QString &shownFolder, const convert::UndoPlan &plan, TerminalStreams &streams)
+        : m_shownFolder(withSeparator(shownFolder)), m_plan(plan), m_streams(streams)
     {
     }
 
     void itemLeft(const runtime::JournalRename &rename,
                   const runtime::RuntimeError &reason) override
     {
+        const QString folder = shownFolderOf(rename.folder);
         m_streams.writeError(QStringLiteral("namesmith: cannot put back %1 as %2: %3 (error %4)\n")
-                                 .arg(quotedForTerminal(m_shownFolder + rename.newName),
-                                      quotedForTerminal(m_shownFolder + rename.oldName),
+                                 .arg(quotedForTerminal(folder + rename.newName),
+                                      quotedForTerminal(folder + rename.oldName),
                                       oneLine(reasonOf(reason.description())))
                                  .arg(reason.number()));
     }
 
 private:
+    QString shownFolderOf(std::size_t folder) const
+    {
+        if (folder == 0 || folder >= m_plan.folders.size())
+            return m_shownFolder;
+        const QString top = withSeparator(m_plan.folderPath);
+        const QString path = withSeparator(m_plan.folders[folder].path);
+        return path.startsWith(top) ? m_shownFolder + path.sliced(top.size()) : path;
+    }
+
     QString m_shownFolder;
+    const convert::UndoPlan &m_plan;
     TerminalStreams &m_streams;
 };
 
@@ -90,7 +107,7 @@ int undoInTerminal(const QString &folder, runtime::UndoFiles &files, TerminalStr
                 .arg(quotedForTerminal(folder), quotedForTerminal(plan->folderPath)));
         return CannotStart;
     }
-    LinePerItem reporter(folder, streams);
+    LinePerItem reporter(folder, *plan, streams);
     convert::UndoOutcome outcome;
     try {
         outcome = convert::runUndo(files, *plan, reporter);

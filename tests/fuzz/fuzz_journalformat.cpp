@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const bool run = std::holds_alternative<runtime::journal::RunRecord>(record);
         FUZZ_CHECK(!(run && sawRun));
         sawRun = sawRun || run;
-        if (std::holds_alternative<runtime::journal::RenameRecord>(record) ||
+        if (std::holds_alternative<runtime::journal::FolderRecord>(record) ||
+            std::holds_alternative<runtime::journal::RenameRecord>(record) ||
             std::holds_alternative<runtime::journal::UndoneRecord>(record))
             FUZZ_CHECK(sawRun);
         written.append(runtime::journal::encodeRecord(record));

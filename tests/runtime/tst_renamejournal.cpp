@@ -110,6 +110,9 @@ private slots:
     void damagedJournalGivesNothing();
     void tornLastLineKeepsTheEarlierRecords();
     void appendAfterATornLineCutsItOff();
+    void runsTreatedAsOneAreOneRun();
+    void runTreatedAsOneStaysAbandoned();
+    void folderOfNoRunIsDamage();
     void openTwoStepIsCarriedIntoLaterRuns();
     void endedTwoStepIsNotCarried();
     void damagedJournalIsSetAsideByANewRun();
@@ -363,6 +366,74 @@ void TestRenameJournal::appendAfterATornLineCutsItOff()
     QCOMPARE(run->renames.size(), size_t(1));
 }
 
+// A run from a terminal over several folders: one journal, every folder's renames in it, and
+// an undo's records told apart by folder where two folders had renames of the same names.
+void TestRenameJournal::runsTreatedAsOneAreOneRun()
+{
+    const JournalFolder first{QStringLiteral("/card/A"), {7, 1}};
+    const JournalFolder second{QStringLiteral("/card/B"), {7, 2}};
+    {
+        RenameJournal journal(m_state->path());
+        journal.treatRunsAsOne();
+        for (const JournalFolder &folder : {first, second, first}) {
+            journal.startRun(folder.path, folder.identity);
+            journal.recordRename(QStringLiteral("X.TXT"), QStringLiteral("x.txt"),
+                                 {7, folder.identity.index * 10});
+            journal.finishRun();
+        }
+    }
+    {
+        RenameJournal undo(m_state->path());
+        undo.recordUndone(first,
+                          {QStringLiteral("X.TXT"), QStringLiteral("x.txt"), {7, 10}, false, 2});
+        undo.recordUndone(second,
+                          {QStringLiteral("X.TXT"), QStringLiteral("x.txt"), {7, 20}, false, 1});
+    }
+    const std::optional<JournalRun> run = RenameJournal(m_state->path()).lastRun();
+    QVERIFY(run);
+    QCOMPARE(run->folderPath, first.path);
+    QCOMPARE(run->folders, (std::vector<JournalFolder>{first, second}));
+    QCOMPARE(run->renames.size(), size_t(3));
+    QCOMPARE(run->renames[0].folder, size_t(0));
+    QCOMPARE(run->renames[1].folder, size_t(1));
+    QCOMPARE(run->renames[2].folder, size_t(0));
+    // The latest of the first folder's two was put back, and the second folder's.
+    QVERIFY(!run->renames[0].undone);
+    QVERIFY(run->renames[1].undone);
+    QVERIFY(run->renames[2].undone);
+}
+
+// Once a folder's renames could not be recorded, no later folder's may make the run look
+// whole enough to undo.
+void TestRenameJournal::runTreatedAsOneStaysAbandoned()
+{
+    RenameJournal journal(m_state->path());
+    journal.treatRunsAsOne();
+    journal.startRun(QStringLiteral("/card/A"), {7, 1});
+    journal.recordRename(QStringLiteral("X.TXT"), QStringLiteral("x.txt"), {7, 10});
+    journal.abandonRun(QStringLiteral("The disk is full."));
+    journal.finishRun();
+    const std::optional<RuntimeError> error = errorOf([&] {
+        journal.startRun(QStringLiteral("/card/B"), {7, 2});
+    });
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PathFileAccessError);
+    QVERIFY(!RenameJournal(m_state->path()).lastRun());
+}
+
+void TestRenameJournal::folderOfNoRunIsDamage()
+{
+    const QByteArray bytes = journal::versionLine() +
+                             journal::encodeRecord(journal::FolderRecord{"/card/B", {7, 2}}) +
+                             journal::encodeRecord(journal::RunRecord{"/card/A", {7, 1}});
+    QVERIFY(writeFile(journalFile(), bytes));
+    const std::optional<RuntimeError> error =
+        errorOf([&] { RenameJournal(m_state->path()).lastRun(); });
+    QVERIFY(error);
+    QVERIFY2(error->description().contains(QStringLiteral("line 2 names a folder of no run")),
+             qPrintable(error->description()));
+}
+
 // The run that finds a killed run's leftover has replaced that run's journal by its own
 // already; the whole old name must still be there, and in the run after it.
 void TestRenameJournal::openTwoStepIsCarriedIntoLaterRuns()
@@ -575,7 +646,8 @@ void TestRenameJournal::secondWriterIsRefusedWhileOneWrites()
 
     RenameJournal other(m_state->path());
     const std::optional<RuntimeError> error = errorOf([&] {
-        other.recordUndone({QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {7, 10}, false});
+        other.recordUndone({QStringLiteral("/f"), {7, 8}},
+                           {QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {7, 10}, false});
     });
     QVERIFY(error);
     QCOMPARE(error->number(), errors::PathFileAccessError);

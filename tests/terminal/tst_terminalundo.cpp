@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -45,6 +46,41 @@ bool makeFile(const QString &path)
     return file.open(QIODevice::NewOnly) && file.write("x") == 1;
 }
 
+// Every path below the folder, folders ending in '/'.
+QStringList treeIn(const QString &folder)
+{
+    QStringList paths;
+    for (const QString &name : namesIn(folder)) {
+        const QString path = folder + u'/' + name;
+        if (!QFileInfo(path).isDir()) {
+            paths.append(name);
+            continue;
+        }
+        paths.append(name + u'/');
+        for (const QString &below : treeIn(path))
+            paths.append(name + u'/' + below);
+    }
+    return paths;
+}
+
+// A tree of the given paths below the folder, folders ending in '/'.
+bool makeTree(const QString &folder, const QStringList &paths)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    for (const QString &path : paths) {
+        const QString full = folder + u'/' + path;
+        if (!(path.endsWith(u'/') ? QDir().mkpath(full) : makeFile(full)))
+            return false;
+    }
+    return true;
+}
+
+const QStringList Tree{QStringLiteral("A.TXT"),         QStringLiteral("Other/"),
+                       QStringLiteral("Other/D.TXT"),   QStringLiteral("Sub/"),
+                       QStringLiteral("Sub/B.TXT"),     QStringLiteral("Sub/Deep/"),
+                       QStringLiteral("Sub/Deep/C.TXT")};
+
 } // namespace
 
 class TestTerminalUndo : public QObject
@@ -61,7 +97,8 @@ private slots:
     void undoForms();
     void killedRunIsUndone_data();
     void killedRunIsUndone();
-    void runOverSeveralFoldersIsNotUndone();
+    void runOverSeveralFoldersIsUndone_data();
+    void runOverSeveralFoldersIsUndone();
 
 private:
     Result run(const QStringList &arguments);
@@ -214,20 +251,31 @@ void TestTerminalUndo::killedRunIsUndone_data()
     // The call of the run held until it is killed, and its number among those calls.
     QTest::addColumn<QString>("held");
     QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("options");
     const QStringList names{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"),
                             QStringLiteral("C.TXT"), QStringLiteral("D.TXT")};
+    const QString files = QStringLiteral("-lf");
     // On a local folder every rename is one renameat2: held at the nth, n - 1 are done.
     for (const int at : {1, 2, 3, 4})
-        QTest::addRow("local: killed at rename %d", at) << false << names << "renameat2" << at;
+        QTest::addRow("local: killed at rename %d", at)
+            << false << names << "renameat2" << at << files;
     // On exFAT each goes in two steps, each made by claiming the name it goes to first: held
     // at an odd claim, the item has its old name; at an even one, its temporary name.
     for (const int at : {1, 2, 3, 4, 6, 7})
-        QTest::addRow("exfat: killed at claim %d", at) << true << names << "mknodat" << at;
+        QTest::addRow("exfat: killed at claim %d", at) << true << names << "mknodat" << at << files;
     // The longest names exFAT takes: the temporary name holds only their start.
     const QStringList longest{QString(255, u'Ä'), QString(253, u'B') + QStringLiteral(".X")};
     for (const int at : {2, 3, 4})
         QTest::addRow("exfat, 255 units: killed at claim %d", at)
-            << true << longest << "mknodat" << at;
+            << true << longest << "mknodat" << at << files;
+    // Through a tree the renames go from folder to folder, a folder's own after its items':
+    // C.TXT, B.TXT, Deep, D.TXT, A.TXT, Other, Sub.
+    for (const int at : {2, 3, 4, 6, 7})
+        QTest::addRow("local tree: killed at rename %d", at)
+            << false << Tree << "renameat2" << at << QStringLiteral("-lfdr");
+    for (const int at : {3, 6})
+        QTest::addRow("exfat tree: killed at claim %d", at)
+            << true << Tree << "mknodat" << at << QStringLiteral("-lfdr");
 }
 
 // Whatever the run had done when it was killed, the undo puts it all back, and the item it had
@@ -238,6 +286,7 @@ void TestTerminalUndo::killedRunIsUndone()
     QFETCH(QStringList, names);
     QFETCH(QString, held);
     QFETCH(int, at);
+    QFETCH(QString, options);
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     if (strace.isEmpty())
         QSKIP("strace is needed to hold the run at a step");
@@ -248,9 +297,8 @@ void TestTerminalUndo::killedRunIsUndone()
     QVERIFY(place.isValid());
     const QString folder = place.filePath(QStringLiteral("Card"));
     QVERIFY(QDir().mkdir(folder));
-    for (const QString &name : names)
-        QVERIFY(makeFile(folder + u'/' + name));
-    const QStringList before = namesIn(folder);
+    QVERIFY(makeTree(folder, names));
+    const QStringList before = treeIn(folder);
 
     QProcess traced;
     traced.setProcessEnvironment(environment());
@@ -261,41 +309,78 @@ void TestTerminalUndo::killedRunIsUndone()
                  {QStringLiteral("-f"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
                   QStringLiteral("-e"), QStringLiteral("trace=") + held, QStringLiteral("-e"),
                   QStringLiteral("inject=%1:delay_enter=6000000:when=%2").arg(held).arg(at),
-                  Program, QStringLiteral("--lower"), QStringLiteral("--files"), folder});
+                  Program, options, folder});
     QVERIFY(traced.waitForStarted());
     // Long enough for the run to reach the held call, far shorter than the hold.
     QThread::msleep(2500);
     QCOMPARE(traced.state(), QProcess::Running);
     QCOMPARE(::kill(-pid_t(traced.processId()), SIGKILL), 0);
     QVERIFY(traced.waitForFinished(30000));
-    const QStringList killed = namesIn(folder);
+    const QStringList killed = treeIn(folder);
     QVERIFY2(killed != before || at == 1, "the run was killed before it renamed anything");
 
     const Result undone = run({QStringLiteral("--undo"), folder});
     QCOMPARE(undone.err, QString());
     QCOMPARE(undone.status, 0);
-    QCOMPARE(namesIn(folder), before);
+    QCOMPARE(treeIn(folder), before);
 }
 
-// The journal holds one folder's run: a run over two says on its error stream that it cannot be
-// undone, and no undo touches either folder, the first one's renames included.
-void TestTerminalUndo::runOverSeveralFoldersIsNotUndone()
+// A run over several folders is one run: the undo of the first folder given puts back the
+// names in all of them, a folder's own name before its items'. A folder of the run that is
+// another item now is left, each of its items named once.
+void TestTerminalUndo::runOverSeveralFoldersIsUndone_data()
 {
-    const QString first = m_temp->filePath(QStringLiteral("First"));
-    const QString second = m_temp->filePath(QStringLiteral("Second"));
-    QVERIFY(QDir().mkpath(first));
-    QVERIFY(QDir().mkpath(second));
-    QVERIFY(makeFile(first + QStringLiteral("/A.TXT")));
-    QVERIFY(makeFile(second + QStringLiteral("/B.TXT")));
-    const Result lowered = run({QStringLiteral("-lf"), first, second});
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("two folders given") << "two" << 0 << "";
+    QTest::newRow("a tree") << "tree" << 0 << "";
+    QTest::newRow("a subfolder replaced since")
+        << "replaced" << 1
+        << "namesmith: cannot put back \"%1/Sub/deep\" as \"%1/Sub/Deep\": another item bears "
+           "that name now; the one the run renamed was replaced or moved (error 75)\n"
+           "namesmith: cannot put back \"%1/Sub/Deep/c.txt\" as \"%1/Sub/Deep/C.TXT\": No such "
+           "file or directory (error 76)\n";
+}
+
+void TestTerminalUndo::runOverSeveralFoldersIsUndone()
+{
+    QFETCH(QString, form);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    const QString first = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/First");
+    const QString second = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/Second");
+    QVERIFY(makeTree(first, Tree));
+    QVERIFY(makeTree(second, {QStringLiteral("E.TXT")}));
+    const Result lowered = run(form == u"two" ? QStringList{QStringLiteral("-lf"), first, second}
+                                              : QStringList{QStringLiteral("-lfdr"), first});
+    QCOMPARE(lowered.err, QString());
     QCOMPARE(lowered.status, 0);
-    QVERIFY2(lowered.err.contains(QStringLiteral("cannot be undone")), qPrintable(lowered.err));
-    for (const QString &folder : {first, second}) {
-        const Result undone = run({QStringLiteral("--undo"), folder});
-        QCOMPARE(undone.status, 2);
+    if (form == u"two") {
+        // Only the folder the run began in stands for it.
+        QCOMPARE(run({QStringLiteral("--undo"), second}).status, 2);
+        QCOMPARE(namesIn(second), QStringList{QStringLiteral("e.txt")});
     }
-    QCOMPARE(namesIn(first), QStringList{QStringLiteral("a.txt")});
-    QCOMPARE(namesIn(second), QStringList{QStringLiteral("b.txt")});
+    if (form == u"replaced") {
+        const QString deep = first + QStringLiteral("/sub/deep");
+        QVERIFY(QDir().rename(deep, first + QStringLiteral("/moved")));
+        QVERIFY(makeTree(deep, {QStringLiteral("c.txt")}));
+    }
+
+    const Result undone = run({QStringLiteral("--undo"), first});
+    QCOMPARE(undone.err, QString(err).replace(QStringLiteral("%1"), first));
+    QCOMPARE(undone.status, status);
+    if (form == u"replaced") {
+        QCOMPARE(treeIn(first),
+                 (QStringList{QStringLiteral("A.TXT"), QStringLiteral("Other/"),
+                              QStringLiteral("Other/D.TXT"), QStringLiteral("Sub/"),
+                              QStringLiteral("Sub/B.TXT"), QStringLiteral("Sub/deep/"),
+                              QStringLiteral("Sub/deep/c.txt"), QStringLiteral("moved/"),
+                              QStringLiteral("moved/c.txt")}));
+    } else {
+        QCOMPARE(treeIn(first), Tree);
+    }
+    QCOMPARE(namesIn(second), QStringList{QStringLiteral("E.TXT")});
 }
 
 QTEST_GUILESS_MAIN(TestTerminalUndo)
