@@ -30,9 +30,9 @@ std::optional<EntryKind> kindOfMode(mode_t mode)
 
 // A link counts as what it points to; a dangling one, or one that cannot be followed, as
 // nothing. d_type spares a stat per entry on the file systems that fill it in.
-std::optional<EntryKind> kindOfEntry(int folderFd, const dirent &entry)
+std::optional<EntryKind> kindOfEntry(int folderFd, const posix::DirectoryEntry &entry)
 {
-    switch (entry.d_type) {
+    switch (entry.type) {
     case DT_REG:
         return EntryKind::PlainFile;
     case DT_DIR:
@@ -44,7 +44,7 @@ std::optional<EntryKind> kindOfEntry(int folderFd, const dirent &entry)
         return std::nullopt;
     }
     struct stat status;
-    if (::fstatat(folderFd, entry.d_name, &status, 0) != 0)
+    if (::fstatat(folderFd, entry.name.data(), &status, 0) != 0)
         return std::nullopt;
     return kindOfMode(status.st_mode);
 }
@@ -68,9 +68,9 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
         throw systemError(errno, ErrorSubject::Folder, action);
 
     FolderListing listing{posix::identityOf(status), opened.throughLink, {}};
-    entries.forEachVisible([&](const dirent &entry, QByteArrayView name) {
+    entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
         if (kindOfEntry(folderFd, entry) == kind)
-            listing.names.push_back(decodeName(name));
+            listing.names.push_back(decodeName(entry.name));
     });
     return listing;
 }

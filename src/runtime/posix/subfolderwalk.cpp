@@ -23,12 +23,13 @@ namespace {
 
 // d_type rules out files and links without a stat; only what may be a folder is looked at,
 // never through a link, and its device tells a mount point.
-std::optional<ItemIdentity> folderOnVolume(int folderFd, const dirent &entry, dev_t volume)
+std::optional<ItemIdentity> folderOnVolume(int folderFd, const posix::DirectoryEntry &entry,
+                                           dev_t volume)
 {
-    if (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN)
+    if (entry.type != DT_DIR && entry.type != DT_UNKNOWN)
         return std::nullopt;
     struct stat status;
-    if (::fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(folderFd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISDIR(status.st_mode) || status.st_dev != volume)
         return std::nullopt;
     return posix::identityOf(status);
@@ -53,10 +54,10 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
     posix::DirectoryStream entries(descriptor, action);
     const int folderFd = entries.fd();
     std::vector<WalkedFolder> folders;
-    entries.forEachVisible([&](const dirent &entry, QByteArrayView name) {
+    entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
         if (const std::optional<ItemIdentity> identity =
                 folderOnVolume(folderFd, entry, own.st_dev))
-            folders.push_back({decodeName(name), *identity});
+            folders.push_back({decodeName(entry.name), *identity});
     });
     return folders;
 }
