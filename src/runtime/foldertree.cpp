@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace runtime {
 
@@ -66,10 +67,22 @@ FolderTree::FolderTree(const QString &path)
     setPath(path);
 }
 
+FolderTree::FolderTree(const QString &path, FolderListing listing)
+{
+    if (rootLength(path) == 0 || QDir::cleanPath(path) != path)
+        setPath(path);
+    else
+        show(path, std::move(listing));
+}
+
 void FolderTree::setPath(const QString &path)
 {
     const QString cleanPath = absoluteCleanPath(path);
-    FolderListing listing = readFolder(cleanPath, EntryKind::Folder);
+    show(cleanPath, readFolder(cleanPath, EntryKind::Folder));
+}
+
+void FolderTree::show(const QString &cleanPath, FolderListing listing)
+{
     std::vector<QString> &names = listing.names;
     m_order.sort(names);
     QStringList subfolders;

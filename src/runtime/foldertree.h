@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/folderentries.h"
 #include "runtime/itemidentity.h"
 #include "runtime/nameorder.h"
 
@@ -20,6 +21,10 @@ public:
     // Opens the process's working directory.
     FolderTree();
     explicit FolderTree(const QString &path);
+    // The list of the folder at path from a listing of its folders that the caller has just
+    // read there, as readFolder(path, EntryKind::Folder) gives it; read anew where path is not
+    // spelled as the list holds it (absolute and clean).
+    FolderTree(const QString &path, FolderListing listing);
 
     const QString &path() const { return m_path; }
     // The folder whose entries the list holds, as it was when they were read: a run acts on it,
@@ -39,6 +44,8 @@ public:
     int ancestorCount() const { return int(m_ancestors.size()); }
 
 private:
+    void show(const QString &cleanPath, FolderListing listing);
+
     NameOrder m_order;
     QString m_path;
     ItemIdentity m_identity;

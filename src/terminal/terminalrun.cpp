@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace terminal {
@@ -80,11 +81,13 @@ private:
         bool readable = true;
         std::vector<runtime::WalkedFolder> subfolders;
         std::size_t next = 0;
+        // The walk's read of a folder with no subfolder to go into, kept for its own run.
+        std::optional<runtime::FolderListing> folderList;
     };
 
     void walk(const RunFolder &top);
     WalkFrame enter(const RunFolder &folder);
-    void runOne(const RunFolder &folder);
+    void runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList = {});
     void reportFailure(const runtime::RuntimeError &error);
 
     const TerminalRequest &m_request;
@@ -136,9 +139,14 @@ void TerminalRun::run(const RunFolder &folder)
 // is still its parent's to convert.
 TerminalRun::WalkFrame TerminalRun::enter(const RunFolder &folder)
 {
-    WalkFrame frame{folder, true, {}, 0};
+    WalkFrame frame{folder, true, {}, 0, {}};
     try {
-        frame.subfolders = runtime::subfoldersToWalk(folder.path, folder.identity);
+        runtime::FolderToWalk read = runtime::readFolderToWalk(folder.path, folder.identity);
+        frame.subfolders = std::move(read.subfolders);
+        // Nothing is renamed between this read and the folder's own run, which follows at once:
+        // a second read would be the same look at the folder a moment later.
+        if (frame.subfolders.empty())
+            frame.folderList = std::move(read.folderList);
         std::sort(frame.subfolders.begin(), frame.subfolders.end(),
                   [](const runtime::WalkedFolder &a, const runtime::WalkedFolder &b) {
                       return a.name < b.name;
@@ -164,18 +172,21 @@ void TerminalRun::walk(const RunFolder &top)
             stack.push_back(enter(child));
             continue;
         }
-        const WalkFrame done = std::move(frame);
+        WalkFrame done = std::move(frame);
         stack.pop_back();
         if (done.readable)
-            runOne(done.folder);
+            runOne(done.folder, std::move(done.folderList));
     }
 }
 
-void TerminalRun::runOne(const RunFolder &folder)
+void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList)
 {
     std::optional<runtime::FolderTree> tree;
     try {
-        tree.emplace(folder.path);
+        if (folderList)
+            tree.emplace(folder.path, std::move(*folderList));
+        else
+            tree.emplace(folder.path);
     } catch (const runtime::RuntimeError &error) {
         reportFailure(error);
         return;

@@ -5,13 +5,13 @@
 #include "runtime/namecodec.h"
 #include "runtime/paths.h"
 #include "runtime/posix/directorystream.h"
+#include "runtime/posix/entrykind.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/systemerror.h"
 
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -37,13 +37,15 @@ std::optional<ItemIdentity> folderOnVolume(int folderFd, const posix::DirectoryE
 
 } // namespace
 
-std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIdentity &expected)
+FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expected)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     if (!isRepresentableName(folder))
         throw posix::unrepresentableNameError(action);
-    posix::FolderDescriptor descriptor =
-        posix::openFolder(encodeName(folder), posix::FolderUse::Reading);
+    // Whether a link led there is the folder list's to know, as readFolder tells it.
+    posix::OpenedFolder opened =
+        posix::openFolderTellingLinks(encodeName(folder), posix::FolderUse::Reading);
+    posix::FolderDescriptor &descriptor = opened.descriptor;
     struct stat own;
     if (!descriptor.isValid() || ::fstat(descriptor.get(), &own) != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
@@ -53,13 +55,21 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
         throw replacedFolderError(folder);
     posix::DirectoryStream entries(descriptor, action);
     const int folderFd = entries.fd();
-    std::vector<WalkedFolder> folders;
+    FolderToWalk read{{}, {posix::identityOf(own), opened.throughLink, {}}};
     entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
+        std::optional<QString> name;
+        const auto decoded = [&]() -> const QString & {
+            if (!name)
+                name = decodeName(entry.name);
+            return *name;
+        };
         if (const std::optional<ItemIdentity> identity =
                 folderOnVolume(folderFd, entry, own.st_dev))
-            folders.push_back({decodeName(entry.name), *identity});
+            read.subfolders.push_back({decoded(), *identity});
+        if (posix::kindOfEntry(folderFd, entry) == EntryKind::Folder)
+            read.folderList.names.push_back(decoded());
     });
-    return folders;
+    return read;
 }
 
 } // namespace runtime

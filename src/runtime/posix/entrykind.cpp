@@ -1,0 +1,44 @@
+// SPDX-FileCopyrightText: The Namesmith developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "runtime/posix/entrykind.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace runtime::posix {
+
+namespace {
+
+std::optional<EntryKind> kindOfMode(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return EntryKind::PlainFile;
+    if (S_ISDIR(mode))
+        return EntryKind::Folder;
+    return std::nullopt;
+}
+
+} // namespace
+
+// d_type spares a stat per entry on the file systems that fill it in.
+std::optional<EntryKind> kindOfEntry(int folderFd, const DirectoryEntry &entry)
+{
+    switch (entry.type) {
+    case DT_REG:
+        return EntryKind::PlainFile;
+    case DT_DIR:
+        return EntryKind::Folder;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        break;
+    default:
+        return std::nullopt;
+    }
+    struct stat status;
+    if (::fstatat(folderFd, entry.name.data(), &status, 0) != 0)
+        return std::nullopt;
+    return kindOfMode(status.st_mode);
+}
+
+} // namespace runtime::posix
