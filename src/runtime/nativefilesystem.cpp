@@ -9,6 +9,8 @@
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 
+#include <utility>
+
 namespace runtime {
 
 // The sequence that is the same on every platform; the steps that touch the system are the
@@ -114,7 +116,9 @@ QString NativeFileSystem::workingDirectory()
 QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
     requireEveryPlainFile(pattern, attributes);
-    return m_entries.start(listFolder(QStringLiteral("."), EntryKind::PlainFile));
+    std::optional<std::vector<QString>> files = m_platform->runFolderFiles();
+    return m_entries.start(files ? std::move(*files)
+                                 : listFolder(QStringLiteral("."), EntryKind::PlainFile));
 }
 
 QString NativeFileSystem::findNextEntry()

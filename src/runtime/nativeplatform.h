@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace runtime {
 
@@ -55,6 +56,10 @@ public:
     // resolves in the run's folder: a bare name while the working directory is that folder, or
     // a full path of one of its items. Nothing where it resolves elsewhere or nothing is there.
     virtual std::optional<ItemIdentity> runItemIdentity(const QString &path) = 0;
+    // The plain files of the working directory as listFolder gives them, where it is the run's
+    // folder and that can be read through what the run holds open; nothing where the working
+    // directory is to be listed by its path.
+    virtual std::optional<std::vector<QString>> runFolderFiles() = 0;
 };
 
 // record keeps the whole old names of its two-step renames, if anything does.

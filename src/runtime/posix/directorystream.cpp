@@ -36,14 +36,15 @@ DirectoryStream::DirectoryStream(FolderDescriptor &folder, QString action)
 #endif
 }
 
-DirectoryStream::DirectoryStream(int borrowedFd, Borrowed, QString action)
+DirectoryStream::DirectoryStream(int borrowedFd, Borrowed before, QString action)
     : m_fd(borrowedFd), m_action(std::move(action))
 {
 #if defined(__linux__)
-    if (::lseek(m_fd, 0, SEEK_SET) != 0)
+    if (before == Borrowed::ReadBefore && ::lseek(m_fd, 0, SEEK_SET) != 0)
         throw systemError(errno, ErrorSubject::Folder, m_action);
     m_buffer = std::make_unique<char[]>(BufferSize);
 #else
+    (void)before;
     // A stream of its own, which closes its copy of the descriptor; the copy shares the
     // position, so the stream starts over.
     const int copy = ::dup(borrowedFd);

@@ -26,17 +26,19 @@ struct DirectoryEntry
 };
 
 // A folder's entries in the order the folder gives them. It takes over the folder's
-// descriptor, or reads one that stays its owner's (from its start, whatever was read of it
-// before). Every failure throws RuntimeError whose description is the action given.
+// descriptor, or reads one that stays its owner's, from its start. Every failure throws
+// RuntimeError whose description is the action given.
 class DirectoryStream
 {
 public:
     DirectoryStream(FolderDescriptor &folder, QString action);
+    // Whether the owner's descriptor was read before: one never read stands at its start.
     enum class Borrowed
     {
-        FromTheStart
+        Unread,
+        ReadBefore,
     };
-    DirectoryStream(int borrowedFd, Borrowed, QString action);
+    DirectoryStream(int borrowedFd, Borrowed before, QString action);
     ~DirectoryStream();
     DirectoryStream(const DirectoryStream &) = delete;
     DirectoryStream &operator=(const DirectoryStream &) = delete;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/posix/entrykind.h"
 
+#include "runtime/namecodec.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,6 +41,17 @@ std::optional<EntryKind> kindOfEntry(int folderFd, const DirectoryEntry &entry)
     if (::fstatat(folderFd, entry.name.data(), &status, 0) != 0)
         return std::nullopt;
     return kindOfMode(status.st_mode);
+}
+
+std::vector<QString> namesOfKind(DirectoryStream &entries, EntryKind kind)
+{
+    std::vector<QString> names;
+    const int folderFd = entries.fd();
+    entries.forEachVisible([&](const DirectoryEntry &entry) {
+        if (kindOfEntry(folderFd, entry) == kind)
+            names.push_back(decodeName(entry.name));
+    });
+    return names;
 }
 
 } // namespace runtime::posix

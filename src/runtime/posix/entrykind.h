@@ -6,11 +6,15 @@
 #include "runtime/posix/directorystream.h"
 
 #include <optional>
+#include <vector>
 
 namespace runtime::posix {
 
 // What an entry of the folder of folderFd is to the lists: a link counts as what it points to;
 // a dangling one, one that cannot be followed, and any special file as nothing.
 std::optional<EntryKind> kindOfEntry(int folderFd, const DirectoryEntry &entry);
+
+// The names of the visible entries of that kind that are left in the stream.
+std::vector<QString> namesOfKind(DirectoryStream &entries, EntryKind kind);
 
 } // namespace runtime::posix

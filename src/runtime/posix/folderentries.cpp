@@ -25,17 +25,10 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     if (!descriptor.isValid())
         throw systemError(errno, ErrorSubject::Folder, action);
     posix::DirectoryStream entries(descriptor, action);
-    const int folderFd = entries.fd();
     struct stat status;
-    if (::fstat(folderFd, &status) != 0)
+    if (::fstat(entries.fd(), &status) != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
-
-    FolderListing listing{posix::identityOf(status), opened.throughLink, {}};
-    entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
-        if (posix::kindOfEntry(folderFd, entry) == kind)
-            listing.names.push_back(decodeName(entry.name));
-    });
-    return listing;
+    return {posix::identityOf(status), opened.throughLink, posix::namesOfKind(entries, kind)};
 }
 
 std::vector<QString> listFolder(const QString &folder, EntryKind kind)

@@ -136,6 +136,8 @@ public:
     bool pathsIgnoreCase() const override { return true; }
     void checkRunFolder() override;
     std::optional<ItemIdentity> runItemIdentity(const QString &path) override;
+    // The working directory is listed by its path, as the folder list reads folders.
+    std::optional<std::vector<QString>> runFolderFiles() override { return std::nullopt; }
 
 private:
     bool runFolderStandsAt(QStringView folder) const;
