@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace runtime {
 
 // The folder list's state without a widget: the open folder, its ancestors and its immediate
@@ -21,10 +23,13 @@ public:
     // Opens the process's working directory.
     FolderTree();
     explicit FolderTree(const QString &path);
+    // Sorting with order, which a caller that makes many lists shares between them: opening the
+    // collation costs more than sorting a small folder.
+    FolderTree(const QString &path, std::shared_ptr<const NameOrder> order);
     // The list of the folder at path from a listing of its folders that the caller has just
     // read there, as readFolder(path, EntryKind::Folder) gives it; read anew where path is not
     // spelled as the list holds it (absolute and clean).
-    FolderTree(const QString &path, FolderListing listing);
+    FolderTree(const QString &path, FolderListing listing, std::shared_ptr<const NameOrder> order);
 
     const QString &path() const { return m_path; }
     // The folder whose entries the list holds, as it was when they were read: a run acts on it,
@@ -46,7 +51,7 @@ public:
 private:
     void show(const QString &cleanPath, FolderListing listing);
 
-    NameOrder m_order;
+    std::shared_ptr<const NameOrder> m_order;
     QString m_path;
     ItemIdentity m_identity;
     bool m_throughLink = false;

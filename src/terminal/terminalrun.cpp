@@ -5,6 +5,7 @@
 #include "convert/setcaseplan.h"
 #include "convert/setcaserun.h"
 #include "runtime/foldertree.h"
+#include "runtime/nameorder.h"
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/subfolderwalk.h"
@@ -18,6 +19,7 @@
 #include "terminal/terminalstreams.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -95,6 +97,9 @@ private:
     TerminalStreams &m_streams;
     ProgressLine m_progress;
     RunCounts m_counts;
+    // One for every folder's list: a walk makes a list for each folder of the tree.
+    const std::shared_ptr<const runtime::NameOrder> m_order =
+        std::make_shared<runtime::NameOrder>();
 };
 
 bool TerminalRun::openFolders(std::vector<RunFolder> &folders)
@@ -184,9 +189,9 @@ void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderL
     std::optional<runtime::FolderTree> tree;
     try {
         if (folderList)
-            tree.emplace(folder.path, std::move(*folderList));
+            tree.emplace(folder.path, std::move(*folderList), m_order);
         else
-            tree.emplace(folder.path);
+            tree.emplace(folder.path, m_order);
     } catch (const runtime::RuntimeError &error) {
         reportFailure(error);
         return;

@@ -26,7 +26,7 @@ DirectoryStream::DirectoryStream(FolderDescriptor &folder, QString action)
     : m_fd(folder.get()), m_owned(std::move(folder)), m_action(std::move(action))
 {
 #if defined(__linux__)
-    m_buffer = std::make_unique<char[]>(BufferSize);
+    m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
 #else
     m_stream = ::fdopendir(m_fd);
     if (m_stream == nullptr)
@@ -42,7 +42,7 @@ DirectoryStream::DirectoryStream(int borrowedFd, Borrowed before, QString action
 #if defined(__linux__)
     if (before == Borrowed::ReadBefore && ::lseek(m_fd, 0, SEEK_SET) != 0)
         throw systemError(errno, ErrorSubject::Folder, m_action);
-    m_buffer = std::make_unique<char[]>(BufferSize);
+    m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
 #else
     (void)before;
     // A stream of its own, which closes its copy of the descriptor; the copy shares the

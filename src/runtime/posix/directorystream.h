@@ -63,8 +63,9 @@ private:
     FolderDescriptor m_owned;
     QString m_action;
 #if defined(__linux__)
-    // The kernel's records, read a batch at a time straight into this buffer: readdir's own
-    // stream would cost three more system calls a folder to set up (fdopendir's checks).
+    // The kernel's records, read a batch at a time straight into this buffer (left as it is
+    // until read into): readdir's own stream would cost three more system calls a folder to
+    // set up (fdopendir's checks).
     std::unique_ptr<char[]> m_buffer;
     long m_filled = 0;
     long m_at = 0;
