@@ -58,13 +58,15 @@ DirectoryStream::DirectoryStream(int borrowedFd, Borrowed before, QString action
 #endif
 }
 
+#if defined(__linux__)
+DirectoryStream::~DirectoryStream() = default;
+#else
 DirectoryStream::~DirectoryStream()
 {
-#if !defined(__linux__)
     if (m_stream != nullptr)
         ::closedir(m_stream);
-#endif
 }
+#endif
 
 #if defined(__linux__)
 std::optional<DirectoryEntry> DirectoryStream::next()
