@@ -156,6 +156,7 @@ private slots:
     void refusesOtherEnumerations();
     void readOnlyFolderGives70();
     void searchOnlyFolderIsStillTheRunsFolder();
+    void runFolderRemovedListsNoFile();
     void workingDirectory_data();
     void workingDirectory();
     void failedWorkingDirectoryChangeKeepsTheOldOne();
@@ -610,6 +611,23 @@ void TestNativeFileSystem::searchOnlyFolderIsStillTheRunsFolder()
     files.endRun();
     QVERIFY(::chmod(encodeName(box).constData(), 0700) == 0);
     QCOMPARE(top.listing(), QByteArrayList({"d:box", "f:box/a.txt=a"}));
+}
+
+// The run's folder removed once the run entered it: there is nothing to enumerate, and that is
+// no failure, as for any folder whose last entry has gone.
+void TestNativeFileSystem::runFolderRemovedListsNoFile()
+{
+    TempFolder top;
+    QVERIFY2(top.create({"d:gone"}), qPrintable(top.error()));
+    const QString gone = joinPath(top.path(), QStringLiteral("gone"));
+    NativeFileSystem files;
+    files.beginRun(FolderTree(gone).listedFolder());
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(gone));
+    QVERIFY(::rmdir(encodeName(gone).constData()) == 0);
+    QString first = QStringLiteral("unset");
+    QVERIFY_THROWS_NO_EXCEPTION(first = files.findFirstEntry(QStringLiteral("*.*"), 0));
+    QCOMPARE(first, QString());
+    files.endRun();
 }
 
 void TestNativeFileSystem::workingDirectory_data()

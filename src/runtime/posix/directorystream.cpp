@@ -73,10 +73,12 @@ std::optional<DirectoryEntry> DirectoryStream::next()
 {
     if (m_at >= m_filled) {
         const ssize_t read = ::getdents64(m_fd, m_buffer.get(), BufferSize);
+        // A folder removed while open reads as ENOENT on some file systems: its end, as readdir
+        // and POSIX take it, not a failure.
+        if (read == 0 || (read < 0 && errno == ENOENT))
+            return std::nullopt;
         if (read < 0)
             throw systemError(errno, ErrorSubject::Folder, m_action);
-        if (read == 0)
-            return std::nullopt;
         m_filled = long(read);
         m_at = 0;
     }
