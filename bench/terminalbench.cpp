@@ -273,7 +273,9 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const bool quick = app.arguments().contains(QStringLiteral("--quick"));
-    measureFlat(quick ? FlatCase{1000, 3} : FlatCase{100000, 5});
+    // --tree: the recursive case alone, to follow the walk's cost without the flat folder's.
+    if (!app.arguments().contains(QStringLiteral("--tree")))
+        measureFlat(quick ? FlatCase{1000, 3} : FlatCase{100000, 5});
     measureTree(quick ? TreeCase{10, 10, 3} : TreeCase{100, 10, 5});
     return 0;
 }

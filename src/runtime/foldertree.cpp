@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace runtime {
 
@@ -61,17 +62,34 @@ QString absoluteCleanPath(const QString &path)
 
 FolderTree::FolderTree() : FolderTree(currentWorkingDirectory()) {}
 
-FolderTree::FolderTree(const QString &path)
+FolderTree::FolderTree(const QString &path) : FolderTree(path, std::make_shared<NameOrder>()) {}
+
+FolderTree::FolderTree(const QString &path, std::shared_ptr<const NameOrder> order)
+    : m_order(std::move(order))
 {
     setPath(path);
+}
+
+FolderTree::FolderTree(const QString &path, FolderListing listing,
+                       std::shared_ptr<const NameOrder> order)
+    : m_order(std::move(order))
+{
+    if (rootLength(path) == 0 || QDir::cleanPath(path) != path)
+        setPath(path);
+    else
+        show(path, std::move(listing));
 }
 
 void FolderTree::setPath(const QString &path)
 {
     const QString cleanPath = absoluteCleanPath(path);
-    FolderListing listing = readFolder(cleanPath, EntryKind::Folder);
+    show(cleanPath, readFolder(cleanPath, EntryKind::Folder));
+}
+
+void FolderTree::show(const QString &cleanPath, FolderListing listing)
+{
     std::vector<QString> &names = listing.names;
-    m_order.sort(names);
+    m_order->sort(names);
     QStringList subfolders;
     subfolders.reserve(qsizetype(names.size()));
     for (const QString &name : names)

@@ -2,11 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/folderentries.h"
 #include "runtime/itemidentity.h"
 #include "runtime/nameorder.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace runtime {
 
@@ -20,6 +23,13 @@ public:
     // Opens the process's working directory.
     FolderTree();
     explicit FolderTree(const QString &path);
+    // Sorting with order, which a caller that makes many lists shares between them: opening the
+    // collation costs more than sorting a small folder.
+    FolderTree(const QString &path, std::shared_ptr<const NameOrder> order);
+    // The list of the folder at path from a listing of its folders that the caller has just
+    // read there, as readFolder(path, EntryKind::Folder) gives it; read anew where path is not
+    // spelled as the list holds it (absolute and clean).
+    FolderTree(const QString &path, FolderListing listing, std::shared_ptr<const NameOrder> order);
 
     const QString &path() const { return m_path; }
     // The folder whose entries the list holds, as it was when they were read: a run acts on it,
@@ -39,7 +49,9 @@ public:
     int ancestorCount() const { return int(m_ancestors.size()); }
 
 private:
-    NameOrder m_order;
+    void show(const QString &cleanPath, FolderListing listing);
+
+    std::shared_ptr<const NameOrder> m_order;
     QString m_path;
     ItemIdentity m_identity;
     bool m_throughLink = false;

@@ -9,6 +9,8 @@
 #include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 
+#include <utility>
+
 namespace runtime {
 
 // The sequence that is the same on every platform; the steps that touch the system are the
@@ -124,9 +126,11 @@ QString NativeFileSystem::workingDirectory()
 QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)
 {
     requireEveryPlainFile(pattern, attributes);
-    FolderListing listing = readFolder(QStringLiteral("."), EntryKind::PlainFile);
-    m_entriesFolder = listing.folder;
-    return m_entries.start(std::move(listing.names), std::move(listing.identities));
+    std::optional<FolderListing> listing = m_platform->runFolderFiles();
+    if (!listing)
+        listing = readFolder(QStringLiteral("."), EntryKind::PlainFile);
+    m_entriesFolder = listing->folder;
+    return m_entries.start(std::move(listing->names), std::move(listing->identities));
 }
 
 QString NativeFileSystem::findNextEntry()

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "runtime/folderentries.h"
 #include "runtime/itemidentity.h"
 #include "runtime/leftovername.h"
 #include "runtime/renametarget.h"
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace runtime {
 
@@ -58,6 +60,10 @@ public:
     // this run, and is taken for the look at the item where the platform's listings tell it so.
     virtual std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                         const ItemIdentity *listed) = 0;
+    // The plain files of the working directory as readFolder gives them, where it is the run's
+    // folder and that can be read through what the run holds open; nothing where the working
+    // directory is to be listed by its path.
+    virtual std::optional<FolderListing> runFolderFiles() = 0;
 };
 
 // record keeps the whole old names of its two-step renames, if anything does.

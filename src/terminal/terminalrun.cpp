@@ -5,6 +5,7 @@
 #include "convert/setcaseplan.h"
 #include "convert/setcaserun.h"
 #include "runtime/foldertree.h"
+#include "runtime/nameorder.h"
 #include "runtime/paths.h"
 #include "runtime/runtimeerror.h"
 #include "runtime/subfolderwalk.h"
@@ -18,7 +19,9 @@
 #include "terminal/terminalstreams.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace terminal {
@@ -83,11 +86,13 @@ private:
         bool readable = true;
         std::vector<runtime::WalkedFolder> subfolders;
         std::size_t next = 0;
+        // The walk's read of a folder with no subfolder to go into, kept for its own run.
+        std::optional<runtime::FolderListing> folderList;
     };
 
     void walk(const RunFolder &top);
     WalkFrame enter(const RunFolder &folder);
-    void runOne(const RunFolder &folder);
+    void runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList = {});
     void reportFailure(const runtime::RuntimeError &error);
 
     const TerminalRequest &m_request;
@@ -95,6 +100,9 @@ private:
     TerminalStreams &m_streams;
     ProgressLine m_progress;
     RunCounts m_counts;
+    // One for every folder's list: a walk makes a list for each folder of the tree.
+    const std::shared_ptr<const runtime::NameOrder> m_order =
+        std::make_shared<runtime::NameOrder>();
 };
 
 bool TerminalRun::openFolders(std::vector<RunFolder> &folders)
@@ -146,9 +154,14 @@ void TerminalRun::run(const RunFolder &folder)
 // is still its parent's to convert.
 TerminalRun::WalkFrame TerminalRun::enter(const RunFolder &folder)
 {
-    WalkFrame frame{folder, true, {}, 0};
+    WalkFrame frame{folder, true, {}, 0, {}};
     try {
-        frame.subfolders = runtime::subfoldersToWalk(folder.path, folder.identity);
+        runtime::FolderToWalk read = runtime::readFolderToWalk(folder.path, folder.identity);
+        frame.subfolders = std::move(read.subfolders);
+        // Nothing is renamed between this read and the folder's own run, which follows at once:
+        // a second read would be the same look at the folder a moment later.
+        if (frame.subfolders.empty())
+            frame.folderList = std::move(read.folderList);
         std::sort(frame.subfolders.begin(), frame.subfolders.end(),
                   [](const runtime::WalkedFolder &a, const runtime::WalkedFolder &b) {
                       return a.name < b.name;
@@ -174,18 +187,21 @@ void TerminalRun::walk(const RunFolder &top)
             stack.push_back(enter(child));
             continue;
         }
-        const WalkFrame done = std::move(frame);
+        WalkFrame done = std::move(frame);
         stack.pop_back();
         if (done.readable)
-            runOne(done.folder);
+            runOne(done.folder, std::move(done.folderList));
     }
 }
 
-void TerminalRun::runOne(const RunFolder &folder)
+void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList)
 {
     std::optional<runtime::FolderTree> tree;
     try {
-        tree.emplace(folder.path);
+        if (folderList)
+            tree.emplace(folder.path, std::move(*folderList), m_order);
+        else
+            tree.emplace(folder.path, m_order);
     } catch (const runtime::RuntimeError &error) {
         reportFailure(error);
         return;

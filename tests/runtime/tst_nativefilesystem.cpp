@@ -159,6 +159,8 @@ private slots:
     void journalHoldsEachRenamedItemsOwnIdentity();
     void refusesOtherEnumerations();
     void readOnlyFolderGives70();
+    void searchOnlyFolderIsStillTheRunsFolder();
+    void runFolderRemovedListsNoFile();
     void workingDirectory_data();
     void workingDirectory();
     void failedWorkingDirectoryChangeKeepsTheOldOne();
@@ -640,6 +642,49 @@ void TestNativeFileSystem::readOnlyFolderGives70()
     QVERIFY2(error->description().contains(QLatin1String("\"Locked.txt\"")),
              qPrintable(error->description()));
     QCOMPARE(folder.listing(), QByteArrayList{"f:Locked.txt=l"});
+}
+
+// A folder the user may enter and change but not read: its run cannot enumerate it (70), yet
+// it is the run's folder, and the names the run is given are renamed in it.
+void TestNativeFileSystem::searchOnlyFolderIsStillTheRunsFolder()
+{
+    TempFolder top;
+    QVERIFY2(top.create({"d:box", "f:box/A.TXT=a"}), qPrintable(top.error()));
+    const QString box = joinPath(top.path(), QStringLiteral("box"));
+    const ListedFolder listed = FolderTree(box).listedFolder();
+    QVERIFY(::chmod(encodeName(box).constData(), 0300) == 0);
+    const auto giveBack = qScopeGuard([&] { ::chmod(encodeName(box).constData(), 0700); });
+    if (!QDir(box).entryList(QDir::Files).isEmpty())
+        QSKIP("this user reads folders it may not read (root), so the refusal cannot be shown");
+
+    NativeFileSystem files;
+    files.beginRun(listed);
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(box));
+    const std::optional<RuntimeError> error =
+        errorOf([&] { files.findFirstEntry(QStringLiteral("*.*"), 0); });
+    QVERIFY(error);
+    QCOMPARE(error->number(), errors::PermissionDenied);
+    QVERIFY_THROWS_NO_EXCEPTION(files.renameItem(QStringLiteral("A.TXT"), QStringLiteral("a.txt")));
+    files.endRun();
+    QVERIFY(::chmod(encodeName(box).constData(), 0700) == 0);
+    QCOMPARE(top.listing(), QByteArrayList({"d:box", "f:box/a.txt=a"}));
+}
+
+// The run's folder removed once the run entered it: there is nothing to enumerate, and that is
+// no failure, as for any folder whose last entry has gone.
+void TestNativeFileSystem::runFolderRemovedListsNoFile()
+{
+    TempFolder top;
+    QVERIFY2(top.create({"d:gone"}), qPrintable(top.error()));
+    const QString gone = joinPath(top.path(), QStringLiteral("gone"));
+    NativeFileSystem files;
+    files.beginRun(FolderTree(gone).listedFolder());
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(gone));
+    QVERIFY(::rmdir(encodeName(gone).constData()) == 0);
+    QString first = QStringLiteral("unset");
+    QVERIFY_THROWS_NO_EXCEPTION(first = files.findFirstEntry(QStringLiteral("*.*"), 0));
+    QCOMPARE(first, QString());
+    files.endRun();
 }
 
 void TestNativeFileSystem::workingDirectory_data()
@@ -1217,7 +1262,8 @@ void TestNativeFileSystem::deepFolderOpenedOnceForItsState()
 void TestNativeFileSystem::runFolderSwapped_data()
 {
     QTest::addColumn<bool>("beforeTheRun");
-    QTest::addColumn<QString>("operation"); // "enter", "bare" (after entering), "full"
+    // "enter", "bare" (after entering), "full", "enumerate" (after entering, each file renamed)
+    QTest::addColumn<QString>("operation");
     QTest::addColumn<QByteArray>("linkTo"); // what the link put at the folder's path leads to
     QTest::addColumn<QByteArrayList>("after");
 
@@ -1243,6 +1289,17 @@ void TestNativeFileSystem::runFolderSwapped_data()
                           "d:photos.real/Trip",
                           "f:photos.real/img.jpg=i",
                           "l:photos->home"};
+    // The enumeration reads the folder the run opened, not whatever its path leads to now.
+    QTest::newRow("after: the files enumerated, in the folder entered")
+        << false << "enumerate" << QByteArray("home")
+        << QByteArrayList{"d:home",
+                          "f:home/Notes.TXT=n",
+                          "d:photos.real",
+                          "d:photos.real/Trip",
+                          "f:photos.real/img.jpg=i",
+                          "l:photos->home"};
+    QTest::newRow("before: enumerating it")
+        << true << "enumerate" << QByteArray("home") << untouched;
     QTest::newRow("after: a subfolder by full path") << false << "full" << QByteArray("home")
                                                      << QByteArrayList{"d:home",
                                                                        "f:home/Notes.TXT=n",
@@ -1278,7 +1335,14 @@ void TestNativeFileSystem::runFolderSwapped()
         QVERIFY(swap());
 
     std::optional<RuntimeError> failure;
-    if (operation == QLatin1String("enter") || operation == QLatin1String("bare")) {
+    if (operation == QLatin1String("enumerate")) {
+        failure = errorOf([&] {
+            files.setWorkingDirectory(photos);
+            for (QString name = files.findFirstEntry(QStringLiteral("*.*"), 0); !name.isEmpty();
+                 name = files.findNextEntry())
+                files.renameItem(name, toLowerCase(name));
+        });
+    } else if (operation == QLatin1String("enter") || operation == QLatin1String("bare")) {
         failure = errorOf([&] { files.setWorkingDirectory(photos); });
         if (!failure)
             failure = errorOf([&] {

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <functional>
 #include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -56,24 +57,20 @@ QStringList withFolder(const QStringList &texts, const QString &folder)
     return out;
 }
 
-// Another user at work in the tree: when the run of one folder begins, a folder elsewhere in
-// the tree is moved aside and a link to a folder outside the tree put in its place.
-class SwappingFileSystem : public runtime::ForwardingFileSystem
+// Another user at work in the tree: when the run of one folder begins, before the run opens
+// it, they act once, somewhere in the tree.
+class ActingFileSystem : public runtime::ForwardingFileSystem
 {
 public:
-    SwappingFileSystem(runtime::FileSystem &files, QString trigger, QByteArray swapped,
-                       QByteArray target)
-        : ForwardingFileSystem(files), m_trigger(std::move(trigger)), m_swapped(std::move(swapped)),
-          m_target(std::move(target))
+    ActingFileSystem(runtime::FileSystem &files, QString trigger, std::function<bool()> act)
+        : ForwardingFileSystem(files), m_trigger(std::move(trigger)), m_act(std::move(act))
     {
     }
 
     void beginRun(const runtime::ListedFolder &folder) override
     {
-        if (!done && folder.path.endsWith(m_trigger)) {
-            done = ::rename(m_swapped.constData(), (m_swapped + ".real").constData()) == 0 &&
-                   ::symlink(m_target.constData(), m_swapped.constData()) == 0;
-        }
+        if (!done && folder.path.endsWith(m_trigger))
+            done = m_act();
         ForwardingFileSystem::beginRun(folder);
     }
 
@@ -81,9 +78,21 @@ public:
 
 private:
     QString m_trigger;
-    QByteArray m_swapped;
-    QByteArray m_target;
+    std::function<bool()> m_act;
 };
+
+// The folder at swapped moved aside (to swapped.real), and in its place a link to target or,
+// where target is empty, a new folder with a file NEW.TXT.
+bool swapFolder(const QByteArray &swapped, const QByteArray &target)
+{
+    if (::rename(swapped.constData(), (swapped + ".real").constData()) != 0)
+        return false;
+    if (!target.isEmpty())
+        return ::symlink(target.constData(), swapped.constData()) == 0;
+    QFile file(QString::fromLocal8Bit(swapped + "/NEW.TXT"));
+    return ::mkdir(swapped.constData(), 0755) == 0 && file.open(QIODevice::WriteOnly) &&
+           file.write("n") == 1;
+}
 
 QProcessEnvironment withoutDisplay()
 {
@@ -107,6 +116,8 @@ private slots:
     void runs();
     void walksOnlyTheTreeItFound_data();
     void walksOnlyTheTreeItFound();
+    void runsOnWhatIsThereAtItsRun_data();
+    void runsOnWhatIsThereAtItsRun();
     void walksATreeDeeperThanAPath();
     void dryRunPlansAndChangesNothing();
     void leavesOtherVolumesAlone();
@@ -215,17 +226,40 @@ void TestTerminalRun::runs()
 void TestTerminalRun::walksOnlyTheTreeItFound_data()
 {
     QTest::addColumn<QString>("trigger"); // whose run's start the swap comes at
+    QTest::addColumn<QByteArray>("swapped");
+    QTest::addColumn<QByteArray>("target");        // what the link put there leads to; "": a folder
+    QTest::addColumn<QByteArrayList>("untouched"); // as the run leaves the names above them
+    QTest::addColumn<QString>("refusal");          // what the error stream must hold
 
+    const QString replaced = QStringLiteral("another item stands where it was (error 76)");
+    const QString notTheListed = QStringLiteral("another item stands at its path (error 76)");
     // The tree is walked A, then B and what is below it, then Top itself.
-    QTest::newRow("before the walk goes into the folder") << "/Top/A";
-    QTest::newRow("after the walk read it, before its own run") << "/Top/B/Inner";
+    QTest::newRow("before the walk goes into the folder")
+        << "/Top/A" << QByteArray("/Top/B") << QByteArray("/Outside")
+        << QByteArrayList{"f:Top/b.real/Inner/X.TXT=x"} << replaced;
+    QTest::newRow("after the walk read it, before its own run")
+        << "/Top/B/Inner" << QByteArray("/Top/B") << QByteArray("/Outside") << QByteArrayList{}
+        << replaced;
+    // Inner holds no folder to go into, so the walk's read of it is its run's folder list: the
+    // run still opens the folder itself and finds another item there.
+    QTest::newRow("a folder with nothing below, at its own run's start, for a link")
+        << "/Top/B/Inner" << QByteArray("/Top/B/Inner") << QByteArray("/Outside")
+        << QByteArrayList{"f:Top/b/inner.real/X.TXT=x"} << notTheListed;
+    QTest::newRow("a folder with nothing below, at its own run's start, for another folder")
+        << "/Top/B/Inner" << QByteArray("/Top/B/Inner") << QByteArray()
+        << QByteArrayList{"f:Top/b/inner.real/X.TXT=x", "f:Top/b/inner/NEW.TXT=n"} << notTheListed;
 }
 
-// A folder of the tree swapped for a link to another folder while the walk is under way: the
-// walk neither goes into that other folder nor runs there; the rest of the tree goes on.
+// A folder of the tree swapped for a link to another folder, or for another folder, while the
+// walk is under way: the walk neither goes into what is there now nor runs there; the rest of
+// the tree goes on.
 void TestTerminalRun::walksOnlyTheTreeItFound()
 {
     QFETCH(QString, trigger);
+    QFETCH(QByteArray, swapped);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArrayList, untouched);
+    QFETCH(QString, refusal);
 
     TempFolder temp;
     QVERIFY2(temp.create({"d:Top", "d:Top/A", "d:Top/B", "d:Top/B/Inner", "f:Top/B/Inner/X.TXT=x",
@@ -233,19 +267,65 @@ void TestTerminalRun::walksOnlyTheTreeItFound()
                           "f:Outside/NOTES.TXT=n"}),
              qPrintable(temp.error()));
     runtime::NativeFileSystem native;
-    SwappingFileSystem files(native, trigger, temp.pathBytes() + "/Top/B",
-                             temp.pathBytes() + "/Outside");
+    const QByteArray base = temp.pathBytes();
+    ActingFileSystem files(native, trigger, [&] {
+        return swapFolder(base + swapped, target.isEmpty() ? QByteArray() : base + target);
+    });
     CapturedStreams streams;
     QCOMPARE(terminal::runInTerminal(requestFor("lfdr", {temp.path() + "/Top"}), files, streams),
              terminal::SomeItemFailed);
     QVERIFY(files.done);
     const QByteArrayList listing = temp.listing();
-    for (const QByteArray outside :
-         {"d:Outside/Deep", "f:Outside/Deep/SECRET.TXT=s", "f:Outside/NOTES.TXT=n"})
-        QVERIFY2(listing.contains(outside), listing.join(' ').constData());
-    QVERIFY2(streams.error.contains("another item stands where it was (error 76)"),
-             qPrintable(streams.error));
+    for (const QByteArray &kept :
+         untouched + QByteArrayList{"d:Outside/Deep", "f:Outside/Deep/SECRET.TXT=s",
+                                    "f:Outside/NOTES.TXT=n"})
+        QVERIFY2(listing.contains(kept), listing.join(' ').constData());
+    QVERIFY2(streams.error.contains(refusal), qPrintable(streams.error));
     QVERIFY2(listing.contains("d:Top/a"), listing.join(' ').constData());
+}
+
+void TestTerminalRun::runsOnWhatIsThereAtItsRun_data()
+{
+    QTest::addColumn<QString>("trigger"); // whose run's start the items come at
+    QTest::addColumn<QByteArrayList>("added");
+    QTest::addColumn<QByteArrayList>("expected"); // among the listing afterwards
+
+    // The tree is walked A, then B/Inner, B, then Top itself; Top was read before A ran.
+    QTest::newRow("a file added above while a folder below runs is renamed")
+        << "/Top/A" << QByteArrayList{"f:Top/LATE.TXT=l"} << QByteArrayList{"f:Top/late.txt=l"};
+    QTest::newRow("a folder added above then is renamed, not gone into")
+        << "/Top/A" << QByteArrayList{"d:Top/LATEDIR", "f:Top/LATEDIR/IN.TXT=i"}
+        << QByteArrayList{"d:Top/latedir", "f:Top/latedir/IN.TXT=i"};
+    // Inner holds no folder to go into: its folder list is the walk's read, its files are not.
+    QTest::newRow("a file added to a folder with nothing below, at its run's start, is renamed")
+        << "/Top/B/Inner" << QByteArrayList{"f:Top/B/Inner/LATE.TXT=l"}
+        << QByteArrayList{"f:Top/b/inner/late.txt=l", "f:Top/b/inner/x.txt=x"};
+    QTest::newRow("a folder added there then keeps its name, as the list was read before")
+        << "/Top/B/Inner" << QByteArrayList{"d:Top/B/Inner/LATEDIR"}
+        << QByteArrayList{"d:Top/b/inner/LATEDIR", "f:Top/b/inner/x.txt=x"};
+}
+
+// Items another user adds during the walk: a folder's run treats what the folder holds when
+// that run begins, as a run started from the window over it then would.
+void TestTerminalRun::runsOnWhatIsThereAtItsRun()
+{
+    QFETCH(QString, trigger);
+    QFETCH(QByteArrayList, added);
+    QFETCH(QByteArrayList, expected);
+
+    TempFolder temp;
+    QVERIFY2(temp.create({"d:Top", "d:Top/A", "d:Top/B", "d:Top/B/Inner", "f:Top/B/Inner/X.TXT=x"}),
+             qPrintable(temp.error()));
+    runtime::NativeFileSystem native;
+    ActingFileSystem files(native, trigger, [&] { return temp.create(added); });
+    CapturedStreams streams;
+    QCOMPARE(terminal::runInTerminal(requestFor("lfdr", {temp.path() + "/Top"}), files, streams),
+             terminal::EveryItemDone);
+    QVERIFY(files.done);
+    QCOMPARE(streams.error, QString());
+    const QByteArrayList listing = temp.listing();
+    for (const QByteArray &entry : expected)
+        QVERIFY2(listing.contains(entry), listing.join(' ').constData());
 }
 
 // A tree deeper than one system call can name: the walk goes down by its folders, and what is

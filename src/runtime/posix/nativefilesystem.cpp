@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/namecodec.h"
 #include "runtime/nativeplatform.h"
+#include "runtime/posix/directorystream.h"
+#include "runtime/posix/entrykind.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/foldercaseprobe.h"
 #include "runtime/posix/folderdescriptor.h"
@@ -20,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace runtime {
 
@@ -109,6 +112,10 @@ struct RunFolder
     QString prefix; // what the full paths of its items start with: path and a separator
     std::unique_ptr<RenameFolder> folder;
     std::optional<Refusal> refusal; // set where folder is null
+    ItemIdentity identity;          // the folder's, as the list read it and the run found it
+    // Opened for reading its entries too, and whether they were read since.
+    bool readable = false;
+    bool entriesRead = false;
 };
 
 // The item at path itself, a link not followed. A path longer than one system call can take
@@ -172,6 +179,7 @@ public:
     void checkRunFolder() override;
     std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                 const ItemIdentity *listed) override;
+    std::optional<FolderListing> runFolderFiles() override;
 
 private:
     void forgetFolders();
@@ -206,6 +214,7 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
     forgetFolders();
     RunFolder run;
     run.path = listed.path;
+    run.identity = listed.identity;
     run.prefix =
         listed.path.endsWith(QLatin1Char('/')) ? listed.path : listed.path + QLatin1Char('/');
     if (!isRepresentableName(listed.path)) {
@@ -213,9 +222,16 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
     } else {
         // A link in its last part is followed only where the list went through one too: a link,
         // or anything but a folder, put where the list read a folder is another item.
-        posix::FolderDescriptor opened = posix::openFolder(
-            encodeName(listed.path), posix::FolderUse::Lookup,
-            listed.throughLink ? posix::LastPart::Followed : posix::LastPart::NotFollowed);
+        const QByteArray path = encodeName(listed.path);
+        const posix::LastPart last =
+            listed.throughLink ? posix::LastPart::Followed : posix::LastPart::NotFollowed;
+        // Opened to be read where it may be, so that the enumeration reads the same descriptor
+        // instead of opening the folder again; one that may be searched but not read is opened
+        // as before, and what that open finds is what counts.
+        posix::FolderDescriptor opened = posix::openFolder(path, posix::FolderUse::Reading, last);
+        run.readable = opened.isValid();
+        if (!run.readable)
+            opened = posix::openFolder(path, posix::FolderUse::Lookup, last);
         struct stat status;
         const bool notAFolderNow =
             !opened.isValid() && !listed.throughLink && (errno == ELOOP || errno == ENOTDIR);
@@ -440,6 +456,23 @@ std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path,
                   AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return posix::identityOf(status);
+}
+
+// The working directory is the run's folder: fchdir made it so from this very descriptor, and
+// nothing in a run changes the working directory but setWorkingDirectory.
+std::optional<FolderListing> PosixPlatform::runFolderFiles()
+{
+    if (!m_workingInRunFolder || !m_run->readable)
+        return std::nullopt;
+    const auto before = std::exchange(m_run->entriesRead, true)
+                            ? posix::DirectoryStream::Borrowed::ReadBefore
+                            : posix::DirectoryStream::Borrowed::Unread;
+    posix::DirectoryStream entries(
+        m_run->folder->descriptor.get(), before,
+        QStringLiteral("Cannot read folder %1").arg(quotedName(QStringLiteral("."))));
+    FolderListing listing{m_run->identity, false, {}, {}};
+    posix::listEntriesOfKind(entries, EntryKind::PlainFile, listing);
+    return listing;
 }
 
 } // namespace

@@ -5,13 +5,13 @@
 #include "runtime/namecodec.h"
 #include "runtime/paths.h"
 #include "runtime/posix/directorystream.h"
+#include "runtime/posix/entrykind.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/systemerror.h"
 
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -23,12 +23,13 @@ namespace {
 
 // d_type rules out files and links without a stat; only what may be a folder is looked at,
 // never through a link, and its device tells a mount point.
-std::optional<ItemIdentity> folderOnVolume(int folderFd, const dirent &entry, dev_t volume)
+std::optional<ItemIdentity> folderOnVolume(int folderFd, const posix::DirectoryEntry &entry,
+                                           dev_t volume)
 {
-    if (entry.d_type != DT_DIR && entry.d_type != DT_UNKNOWN)
+    if (entry.type != DT_DIR && entry.type != DT_UNKNOWN)
         return std::nullopt;
     struct stat status;
-    if (::fstatat(folderFd, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+    if (::fstatat(folderFd, entry.name.data(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISDIR(status.st_mode) || status.st_dev != volume)
         return std::nullopt;
     return posix::identityOf(status);
@@ -36,13 +37,15 @@ std::optional<ItemIdentity> folderOnVolume(int folderFd, const dirent &entry, de
 
 } // namespace
 
-std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIdentity &expected)
+FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expected)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     if (!isRepresentableName(folder))
         throw posix::unrepresentableNameError(action);
-    posix::FolderDescriptor descriptor =
-        posix::openFolder(encodeName(folder), posix::FolderUse::Reading);
+    // Whether a link led there is the folder list's to know, as readFolder tells it.
+    posix::OpenedFolder opened =
+        posix::openFolderTellingLinks(encodeName(folder), posix::FolderUse::Reading);
+    posix::FolderDescriptor &descriptor = opened.descriptor;
     struct stat own;
     if (!descriptor.isValid() || ::fstat(descriptor.get(), &own) != 0)
         throw systemError(errno, ErrorSubject::Folder, action);
@@ -52,13 +55,21 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
         throw replacedFolderError(folder);
     posix::DirectoryStream entries(descriptor, action);
     const int folderFd = entries.fd();
-    std::vector<WalkedFolder> folders;
-    entries.forEachVisible([&](const dirent &entry, QByteArrayView name) {
+    FolderToWalk read{{}, {posix::identityOf(own), opened.throughLink, {}, {}}};
+    entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
+        std::optional<QString> name;
+        const auto decoded = [&]() -> const QString & {
+            if (!name)
+                name = decodeName(entry.name);
+            return *name;
+        };
         if (const std::optional<ItemIdentity> identity =
                 folderOnVolume(folderFd, entry, own.st_dev))
-            folders.push_back({decodeName(name), *identity});
+            read.subfolders.push_back({decoded(), *identity});
+        if (posix::kindOfEntry(folderFd, entry) == EntryKind::Folder)
+            read.folderList.names.push_back(decoded());
     });
-    return folders;
+    return read;
 }
 
 } // namespace runtime

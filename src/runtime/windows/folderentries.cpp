@@ -29,7 +29,7 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     if (!facts)
         throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
 
-    FolderListing listing{facts->identity, throughLink, {}};
+    FolderListing listing{facts->identity, throughLink, {}, {}};
     WIN32_FIND_DATAW data;
     const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),

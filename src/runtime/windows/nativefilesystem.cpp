@@ -137,6 +137,8 @@ public:
     void checkRunFolder() override;
     std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                 const ItemIdentity *listed) override;
+    // The working directory is listed by its path, as the folder list reads folders.
+    std::optional<FolderListing> runFolderFiles() override { return std::nullopt; }
 
 private:
     bool runFolderStandsAt(QStringView folder) const;

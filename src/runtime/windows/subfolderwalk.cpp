@@ -25,9 +25,17 @@ bool isFolderToWalk(const WIN32_FIND_DATAW &data)
            !isDotName(QStringView(static_cast<const wchar_t *>(data.cFileName)));
 }
 
+// What readFolder lists as a folder.
+bool isListedFolder(const WIN32_FIND_DATAW &data)
+{
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0 &&
+           !isDotName(QStringView(static_cast<const wchar_t *>(data.cFileName)));
+}
+
 } // namespace
 
-std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIdentity &expected)
+FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expected)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     // Held while it is read, so that it cannot be moved away from its path and another put
@@ -38,6 +46,7 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
         throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
     if (facts->isLink || facts->identity != expected)
         throw replacedFolderError(folder);
+    FolderToWalk read{{}, {facts->identity, false, {}, {}}};
     WIN32_FIND_DATAW data;
     const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
@@ -45,11 +54,12 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
     if (!search.isValid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
-            return {};
+            return read;
         throw windows::systemError(error, ErrorSubject::Folder, action);
     }
-    std::vector<WalkedFolder> folders;
     do {
+        if (isListedFolder(data))
+            read.folderList.names.push_back(QString::fromWCharArray(data.cFileName));
         if (!isFolderToWalk(data))
             continue;
         // The search gives no file index: the folder is looked at itself, never through a
@@ -57,12 +67,12 @@ std::vector<WalkedFolder> subfoldersToWalk(const QString &folder, const ItemIden
         const QString name = QString::fromWCharArray(data.cFileName);
         if (const std::optional<ItemIdentity> identity =
                 windows::identityAt(joinPath(folder, name), windows::Links::NotFollowed))
-            folders.push_back({name, *identity});
+            read.subfolders.push_back({name, *identity});
     } while (::FindNextFileW(search.get(), &data));
     const DWORD error = ::GetLastError();
     if (error != ERROR_NO_MORE_FILES)
         throw windows::systemError(error, ErrorSubject::Folder, action);
-    return folders;
+    return read;
 }
 
 } // namespace runtime
