@@ -27,8 +27,8 @@ QString systemReason(int number)
 // thousand a handful of steps.
 qint64 roomAfter(qint64 capacity)
 {
-    constexpr qint64 First = 256 * 1024;
-    constexpr qint64 Largest = 16 * 1024 * 1024;
+    constexpr qint64 First = qint64(256) * 1024;
+    constexpr qint64 Largest = qint64(16) * 1024 * 1024;
     return std::clamp(capacity, First, Largest);
 }
 
