@@ -135,8 +135,12 @@ sys.exit(1 if failed else 0)' || fail "an executable or DLL is not stripped"
 
 step "ICU's trimmed data beside the installed program"
 cp "$icu_data_check" "$work/icudatacheck.exe"
-out=$(cd "$work" && WINEPATH="$(winepath_of "$installed")" "$wine" ./icudatacheck.exe 2>&1) ||
-    fail "ICU's data: $out"
+# Wine now and then ends a program at its start without a word (seen once, the next try
+# passing); ICU's data missing fails both tries, and says what is missing.
+check_icu_data() {
+    (cd "$work" && WINEPATH="$(winepath_of "$installed")" "$wine" ./icudatacheck.exe 2>&1)
+}
+out=$(check_icu_data) || { sleep 3; out=$(check_icu_data); } || fail "ICU's data: $out"
 rm "$work/icudatacheck.exe"
 menu_entry=$(find "$drive" -ipath '*/Start Menu/Programs/Namesmith/Namesmith.lnk' | head -n 1)
 [ -n "$menu_entry" ] || fail "no Start-menu entry Namesmith"
