@@ -15,7 +15,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -112,6 +111,8 @@ void RenameJournal::forgetLastRun()
     QFile file(filePath());
     if (file.exists() && !file.remove())
         throw journalError(QStringLiteral("remove"), filePath(), file.errorString());
+    // The next record starts a journal anew.
+    m_wholeLength = -1;
 }
 
 void RenameJournal::recordUndone(const JournalFolder &folder, const JournalRename &rename)
@@ -153,8 +154,14 @@ std::optional<JournalRun> RenameJournal::lastRun() const
         return std::nullopt;
     const journal::Contents contents = journal::parseJournal(*bytes, filePath());
     std::optional<JournalRun> run;
-    // The folder of the renames that follow, in run->folders.
+    // The folder of the renames that follow, in run->folders; each folder's place there, as a
+    // tree's run and its undo name thousands.
     std::size_t current = 0;
+    QHash<QString, std::size_t> folderIndex;
+    const auto folderKey = [](const JournalFolder &folder) {
+        return QStringLiteral("%1 %2 ").arg(folder.identity.volume).arg(folder.identity.index) +
+               folder.path;
+    };
     // The renames not yet put back, by their folder and names: an undo puts back the latest
     // first. Made only once an undo has put back something, which the journal of a plain run
     // never holds. No name holds a '/'.
@@ -169,12 +176,18 @@ std::optional<JournalRun> RenameJournal::lastRun() const
             const JournalFolder first{journalText(header->folderPath), header->folder};
             run = JournalRun{first.path, first.identity, {}, {first}};
             current = 0;
+            folderIndex = {{folderKey(first), 0}};
         } else if (const auto *folder = std::get_if<journal::FolderRecord>(&record)) {
             const JournalFolder named{journalText(folder->folderPath), folder->folder};
-            const auto known = std::find(run->folders.begin(), run->folders.end(), named);
-            current = std::size_t(known - run->folders.begin());
-            if (known == run->folders.end())
+            const QString key = folderKey(named);
+            const auto known = folderIndex.constFind(key);
+            if (known != folderIndex.cend()) {
+                current = *known;
+            } else {
+                current = run->folders.size();
+                folderIndex.insert(key, current);
                 run->folders.push_back(named);
+            }
         } else if (const auto *rename = std::get_if<journal::RenameRecord>(&record)) {
             run->renames.push_back({journalText(rename->oldName), journalText(rename->newName),
                                     rename->item, false, current});

@@ -112,6 +112,7 @@ private slots:
     void appendAfterATornLineCutsItOff();
     void runsTreatedAsOneAreOneRun();
     void runTreatedAsOneStaysAbandoned();
+    void abandonedRunStillRecordsTwoSteps();
     void folderOfNoRunIsDamage();
     void openTwoStepIsCarriedIntoLaterRuns();
     void endedTwoStepIsNotCarried();
@@ -419,6 +420,22 @@ void TestRenameJournal::runTreatedAsOneStaysAbandoned()
     QVERIFY(error);
     QCOMPARE(error->number(), errors::PathFileAccessError);
     QVERIFY(!RenameJournal(m_state->path()).lastRun());
+}
+
+// The run goes on after its journal was given up: a two-step rename whose temporary name cuts
+// the old name still needs the whole old name on record before it may start.
+void TestRenameJournal::abandonedRunStillRecordsTwoSteps()
+{
+    RenameJournal journal(m_state->path());
+    journal.startRun(QStringLiteral("/f"), {7, 8});
+    journal.abandonRun(QStringLiteral("The disk is full."));
+    QVERIFY(!errorOf([&] {
+        journal.begin(QStringLiteral("/f"), QStringLiteral("t-1"), QStringLiteral("B.TXT"),
+                      QStringLiteral("b.txt"));
+    }));
+    QCOMPARE(
+        RenameJournal(m_state->path()).recordedOldName(QStringLiteral("/f"), QStringLiteral("t-1")),
+        QStringLiteral("B.TXT"));
 }
 
 void TestRenameJournal::folderOfNoRunIsDamage()

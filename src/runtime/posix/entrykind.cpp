@@ -3,13 +3,11 @@
 #include "runtime/posix/entrykind.h"
 
 #include "runtime/namecodec.h"
+#include "runtime/posix/localvolume.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#if defined(__linux__)
-#include <sys/vfs.h>
-#endif
 
 namespace runtime::posix {
 
@@ -22,25 +20,6 @@ std::optional<EntryKind> kindOfMode(mode_t mode)
     if (S_ISDIR(mode))
         return EntryKind::Folder;
     return std::nullopt;
-}
-
-// The file systems whose entries carry the very inode number a look at the item gives. Others
-// need not: FUSE volumes and overlays may number an entry otherwise than its item.
-bool entriesTellIdentity(int folderFd)
-{
-#if defined(__linux__)
-    constexpr long Ext = 0xEF53;
-    constexpr long Xfs = 0x58465342;
-    constexpr long Tmpfs = 0x01021994;
-    struct statfs volume;
-    if (::fstatfs(folderFd, &volume) != 0)
-        return false;
-    const long type = long(volume.f_type);
-    return type == Ext || type == Xfs || type == Tmpfs;
-#else
-    static_cast<void>(folderFd);
-    return false;
-#endif
 }
 
 } // namespace
@@ -79,7 +58,7 @@ std::vector<QString> namesOfKind(DirectoryStream &entries, EntryKind kind)
 void listEntriesOfKind(DirectoryStream &entries, EntryKind kind, FolderListing &listing)
 {
     const int folderFd = entries.fd();
-    if (kind != EntryKind::PlainFile || !entriesTellIdentity(folderFd)) {
+    if (kind != EntryKind::PlainFile || !isInPlaceLocalVolume(folderFd)) {
         listing.names = namesOfKind(entries, kind);
         return;
     }

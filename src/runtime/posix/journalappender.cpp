@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/journalappender.h"
 
+#include "runtime/posix/localvolume.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -36,13 +38,15 @@ qint64 roomAfter(qint64 capacity)
 // that a full disk shows when the room is taken and never as a fault while a record is
 // copied): a record then costs no system call, which a write() per rename made a sizeable part
 // of the run. The page holds the record the moment it is copied, for any process to read and
-// past a kill of this one. Where the room cannot be set aside or mapped, each record is one
-// write() of its line from then on.
+// past a kill of this one. Only where the room is written in place and no other writer can
+// cut it: elsewhere, or where the room cannot be set aside or mapped, each record is one
+// write() of its line.
 class MappedJournal final : public JournalAppender
 {
 public:
-    MappedJournal(QString path, int descriptor, qint64 length)
-        : m_path(std::move(path)), m_descriptor(descriptor), m_length(length), m_capacity(length)
+    MappedJournal(QString path, int descriptor, qint64 length, bool mayMap)
+        : m_path(std::move(path)), m_descriptor(descriptor), m_length(length), m_capacity(length),
+          m_mapping(mayMap)
     {
     }
 
@@ -74,7 +78,8 @@ private:
     {
         char *at = m_map + (m_length - m_mapStart);
         std::memcpy(at, line.data(), std::size_t(line.size() - 1));
-        std::atomic_signal_fence(std::memory_order_seq_cst);
+        // Also for another process reading meanwhile, on processors that reorder stores.
+        std::atomic_thread_fence(std::memory_order_release);
         at[line.size() - 1] = line.back();
         m_length += line.size();
     }
@@ -100,7 +105,7 @@ private:
         const qint64 capacity = m_length + std::max(roomAfter(m_capacity), needed);
         const long page = ::sysconf(_SC_PAGESIZE);
         const qint64 mapStart = m_length - m_length % page;
-        if (::posix_fallocate(m_descriptor, off_t(m_length), off_t(capacity - m_length)) == 0) {
+        if (roomSetAside(capacity)) {
             void *map = ::mmap(nullptr, std::size_t(capacity - mapStart), PROT_READ | PROT_WRITE,
                                MAP_SHARED, m_descriptor, off_t(mapStart));
             if (map != MAP_FAILED) {
@@ -117,6 +122,16 @@ private:
         return false;
     }
 
+    bool roomSetAside(qint64 capacity) const
+    {
+#if defined(__linux__)
+        return ::posix_fallocate(m_descriptor, off_t(m_length), off_t(capacity - m_length)) == 0;
+#else
+        static_cast<void>(capacity);
+        return false;
+#endif
+    }
+
     void unmap()
     {
         if (m_map)
@@ -129,7 +144,7 @@ private:
     // The end of the last whole line, and of the file with the room set aside after it.
     qint64 m_length;
     qint64 m_capacity;
-    bool m_mapping = true;
+    bool m_mapping;
     // The file from m_mapStart (a page boundary) to m_capacity.
     char *m_map = nullptr;
     qint64 m_mapStart = 0;
@@ -143,14 +158,13 @@ std::unique_ptr<JournalAppender> openJournalAppender(const QString &path, qint64
     if (descriptor < 0)
         throw journalError(QStringLiteral("open"), path, systemReason(errno));
     // Another writer's open would cut the room this one's records are copied into, and the
-    // next copy into a page past the end of the file would end the program.
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const int number = errno;
+    // next copy into a page past the end of the file would end the program. Where no lock can
+    // be had at all (a network share without its lock service), the records are written.
+    const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    if (!locked && errno == EWOULDBLOCK) {
         ::close(descriptor);
         throw journalError(QStringLiteral("open"), path,
-                           number == EWOULDBLOCK
-                               ? QStringLiteral("another copy of Namesmith is writing to it")
-                               : systemReason(number));
+                           QStringLiteral("another copy of Namesmith is writing to it"));
     }
     struct stat status
     {
@@ -161,7 +175,8 @@ std::unique_ptr<JournalAppender> openJournalAppender(const QString &path, qint64
         ::close(descriptor);
         throw journalError(QStringLiteral("repair"), path, systemReason(number));
     }
-    return std::make_unique<MappedJournal>(path, descriptor, wholeLength);
+    return std::make_unique<MappedJournal>(path, descriptor, wholeLength,
+                                           locked && posix::isInPlaceLocalVolume(descriptor));
 }
 
 } // namespace runtime
