@@ -1281,23 +1281,18 @@ void TestNativeFileSystem::runFolderSwapped_data()
     toItself.replace(toItself.indexOf("l:photos->home"), "l:photos->photos.real");
     QTest::newRow("before: a link to the folder itself where the list saw none")
         << true << "full" << QByteArray("photos.real") << toItself;
+    // The folder entered before the swap is the one renamed in: home is left alone.
+    const QByteArrayList renamedInTheEntered{"d:home",
+                                             "f:home/Notes.TXT=n",
+                                             "d:photos.real",
+                                             "d:photos.real/Trip",
+                                             "f:photos.real/img.jpg=i",
+                                             "l:photos->home"};
     QTest::newRow("after: a file by bare name, in the folder entered")
-        << false << "bare" << QByteArray("home")
-        << QByteArrayList{"d:home",
-                          "f:home/Notes.TXT=n",
-                          "d:photos.real",
-                          "d:photos.real/Trip",
-                          "f:photos.real/img.jpg=i",
-                          "l:photos->home"};
+        << false << "bare" << QByteArray("home") << renamedInTheEntered;
     // The enumeration reads the folder the run opened, not whatever its path leads to now.
     QTest::newRow("after: the files enumerated, in the folder entered")
-        << false << "enumerate" << QByteArray("home")
-        << QByteArrayList{"d:home",
-                          "f:home/Notes.TXT=n",
-                          "d:photos.real",
-                          "d:photos.real/Trip",
-                          "f:photos.real/img.jpg=i",
-                          "l:photos->home"};
+        << false << "enumerate" << QByteArray("home") << renamedInTheEntered;
     QTest::newRow("before: enumerating it")
         << true << "enumerate" << QByteArray("home") << untouched;
     QTest::newRow("after: a subfolder by full path") << false << "full" << QByteArray("home")
