@@ -53,14 +53,6 @@ void setOptions(HeadlessControls &controls, const QString &options)
 }
 
 // Every entry, hidden and special ones included, in code-unit order.
-QStringList namesIn(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // The names as the file system holds them, for names that are not text.
 QList<QByteArray> rawNamesIn(const QByteArray &folder)
 {

@@ -13,6 +13,7 @@
 #include "runtime/runtimeerror.h"
 #include "support/errorof.h"
 #include "support/exfatmount.h"
+#include "support/filecontents.h"
 #include "support/headlesscontrols.h"
 
 #include <QDir>
@@ -26,20 +27,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QStringList namesIn(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-bool makeFile(const QString &path, const QByteArray &contents = "x")
-{
-    QFile file(path);
-    return file.open(QIODevice::NewOnly) && file.write(contents) == contents.size();
-}
 
 struct LeftItem
 {
@@ -183,7 +170,7 @@ void TestUndoRun::undoPutsBackEveryName()
     QFETCH(QStringList, folders);
     makePlace(onExfat);
     for (const QString &name : files)
-        QVERIFY(makeFile(m_open + u'/' + name));
+        QVERIFY(createNewFile(m_open + u'/' + name));
     for (const QString &name : folders)
         QVERIFY(QDir(m_open).mkdir(name));
     const QStringList before = namesIn(m_open);
@@ -209,8 +196,8 @@ void TestUndoRun::undoPutsBackEveryName()
 void TestUndoRun::journalHoldsTheRunAsItWent()
 {
     makePlace(false);
-    QVERIFY(makeFile(m_open + QStringLiteral("/B.TXT")));
-    QVERIFY(makeFile(m_open + QStringLiteral("/c.txt")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/B.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/c.txt")));
     QVERIFY(QDir(m_open).mkdir(QStringLiteral("Sub")));
     runLower();
     const std::optional<runtime::JournalRun> run = m_journal->lastRun();
@@ -250,20 +237,20 @@ void TestUndoRun::itemsChangedSinceAreLeftAndReported()
     QFETCH(QString, change);
     QFETCH(qint32, number);
     makePlace(onExfat);
-    QVERIFY(makeFile(m_open + QStringLiteral("/A.TXT")));
-    QVERIFY(makeFile(m_open + QStringLiteral("/Hit.TXT"), "user"));
-    QVERIFY(makeFile(m_open + QStringLiteral("/Z.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/A.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/Hit.TXT"), "user"));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/Z.TXT")));
     runLower(QStringLiteral("f"));
     const QString hit = m_open + QStringLiteral("/hit.txt");
     if (change == u"replace") {
         QVERIFY(QFile::rename(hit, m_open + QStringLiteral("/moved")));
-        QVERIFY(makeFile(hit, "other"));
+        QVERIFY(createNewFile(hit, "other"));
     } else if (change == u"rename") {
         QVERIFY(QFile::rename(hit, m_open + QStringLiteral("/elsewhere.txt")));
     } else if (change == u"remove") {
         QVERIFY(QFile::remove(hit));
     } else {
-        QVERIFY(makeFile(m_open + QStringLiteral("/Hit.TXT"), "taker"));
+        QVERIFY(createNewFile(m_open + QStringLiteral("/Hit.TXT"), "taker"));
     }
     const QStringList changed = namesIn(m_open);
     const std::optional<convert::UndoPlan> plan = convert::planUndo(*m_undo);
@@ -291,11 +278,11 @@ void TestUndoRun::itemsChangedSinceAreLeftAndReported()
 void TestUndoRun::changedFolderIsRefused()
 {
     makePlace(false);
-    QVERIFY(makeFile(m_open + QStringLiteral("/A.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/A.TXT")));
     runLower();
     QVERIFY(QDir().rename(m_open, m_open + QStringLiteral(".real")));
     QVERIFY(QDir().mkdir(m_open));
-    QVERIFY(makeFile(m_open + QStringLiteral("/a.txt")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/a.txt")));
     const std::optional<convert::UndoPlan> plan = convert::planUndo(*m_undo);
     QVERIFY(plan);
     RecordingReporter reporter;
@@ -317,11 +304,11 @@ void TestUndoRun::changedFolderIsRefused()
 void TestUndoRun::undoWorksWhileAnotherFolderIsOpen()
 {
     makePlace(false);
-    QVERIFY(makeFile(m_open + QStringLiteral("/A.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/A.TXT")));
     runLower();
     const QString other = m_place->filePath(QStringLiteral("Other"));
     QVERIFY(QDir().mkdir(other));
-    QVERIFY(makeFile(other + QStringLiteral("/B.TXT")));
+    QVERIFY(createNewFile(other + QStringLiteral("/B.TXT")));
     QVERIFY(QDir::setCurrent(other));
     RecordingReporter reporter;
     convert::runUndo(*m_undo, *convert::planUndo(*m_undo), reporter);
@@ -349,7 +336,7 @@ void TestUndoRun::killedUndoIsResumed()
     QFETCH(bool, recorded);
     makePlace(onExfat);
     for (const char *name : {"A.TXT", "B.TXT", "C.TXT"})
-        QVERIFY(makeFile(m_open + u'/' + QLatin1String(name)));
+        QVERIFY(createNewFile(m_open + u'/' + QLatin1String(name)));
     runLower();
     std::optional<convert::UndoPlan> plan = convert::planUndo(*m_undo);
     QVERIFY(plan);
@@ -379,11 +366,11 @@ void TestUndoRun::unwritableJournalLeavesTheRunAsItIs()
     makePlace(false);
     // A file where the state folder would go: the journal can be neither made nor written.
     const QString blocked = m_state->filePath(QStringLiteral("blocked"));
-    QVERIFY(makeFile(blocked));
+    QVERIFY(createNewFile(blocked));
     runtime::RenameJournal journal(blocked + QStringLiteral("/state"));
     runtime::NativeFileSystem files(&journal);
     runtime::NativeUndoFiles undo(files, journal);
-    QVERIFY(makeFile(m_open + QStringLiteral("/A.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/A.TXT")));
     QVERIFY(QDir(m_open).mkdir(QStringLiteral("Sub")));
     HeadlessControls controls(m_open);
     controls.files = 1;
@@ -403,7 +390,7 @@ void TestUndoRun::unwritableJournalLeavesTheRunAsItIs()
 void TestUndoRun::previewRecordsNothing()
 {
     makePlace(false);
-    QVERIFY(makeFile(m_open + QStringLiteral("/A.TXT")));
+    QVERIFY(createNewFile(m_open + QStringLiteral("/A.TXT")));
     HeadlessControls controls(m_open);
     controls.files = 1;
     controls.lower = true;

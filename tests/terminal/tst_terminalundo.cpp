@@ -5,10 +5,11 @@
 // on exFAT, where every rename goes in two steps and a temporary name may have to be cut.
 
 #include "support/exfatmount.h"
+#include "support/filecontents.h"
+#include "support/tempfolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,54 +33,23 @@ struct Result
     QString err;
 };
 
-QStringList namesIn(const QString &folder)
+// Files of these names, in a TempFolder's notation.
+QByteArrayList filesNamed(const QStringList &names)
 {
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    std::sort(names.begin(), names.end());
-    return names;
+    QByteArrayList entries;
+    for (const QString &name : names)
+        entries.append("f:" + name.toUtf8() + "=x");
+    return entries;
 }
 
-bool makeFile(const QString &path)
+QByteArrayList sorted(QByteArrayList entries)
 {
-    QFile file(path);
-    return file.open(QIODevice::NewOnly) && file.write("x") == 1;
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
-// Every path below the folder, folders ending in '/'.
-QStringList treeIn(const QString &folder)
-{
-    QStringList paths;
-    for (const QString &name : namesIn(folder)) {
-        const QString path = folder + u'/' + name;
-        if (!QFileInfo(path).isDir()) {
-            paths.append(name);
-            continue;
-        }
-        paths.append(name + u'/');
-        for (const QString &below : treeIn(path))
-            paths.append(name + u'/' + below);
-    }
-    return paths;
-}
-
-// A tree of the given paths below the folder, folders ending in '/'.
-bool makeTree(const QString &folder, const QStringList &paths)
-{
-    if (!QDir().mkpath(folder))
-        return false;
-    for (const QString &path : paths) {
-        const QString full = folder + u'/' + path;
-        if (!(path.endsWith(u'/') ? QDir().mkpath(full) : makeFile(full)))
-            return false;
-    }
-    return true;
-}
-
-const QStringList Tree{QStringLiteral("A.TXT"),         QStringLiteral("Other/"),
-                       QStringLiteral("Other/D.TXT"),   QStringLiteral("Sub/"),
-                       QStringLiteral("Sub/B.TXT"),     QStringLiteral("Sub/Deep/"),
-                       QStringLiteral("Sub/Deep/C.TXT")};
+const QByteArrayList Tree{"f:A.TXT=x",     "d:Other",    "f:Other/D.TXT=x",   "d:Sub",
+                          "f:Sub/B.TXT=x", "d:Sub/Deep", "f:Sub/Deep/C.TXT=x"};
 
 } // namespace
 
@@ -201,8 +171,8 @@ void TestTerminalUndo::undoForms()
     const QString other = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/Other");
     QVERIFY(QDir().mkpath(folder + QStringLiteral("/Sub")));
     QVERIFY(QDir().mkpath(other));
-    QVERIFY(makeFile(folder + QStringLiteral("/A.TXT")));
-    QVERIFY(makeFile(folder + QStringLiteral("/B.TXT")));
+    QVERIFY(createNewFile(folder + QStringLiteral("/A.TXT")));
+    QVERIFY(createNewFile(folder + QStringLiteral("/B.TXT")));
     const Result lowered = run({QStringLiteral("--lower"), QStringLiteral("-fd"), folder});
     QCOMPARE(lowered.status, 0);
     QStringList arguments{QStringLiteral("--undo"), folder};
@@ -212,7 +182,7 @@ void TestTerminalUndo::undoForms()
         QVERIFY(
             QFile::rename(folder + QStringLiteral("/b.txt"), folder + QStringLiteral("/moved")));
     } else if (form == u"taken") {
-        QVERIFY(makeFile(folder + QStringLiteral("/B.TXT")));
+        QVERIFY(createNewFile(folder + QStringLiteral("/B.TXT")));
     } else if (form == u"other") {
         arguments.last() = other;
     } else if (form == u"replaced") {
@@ -247,13 +217,13 @@ void TestTerminalUndo::undoForms()
 void TestTerminalUndo::killedRunIsUndone_data()
 {
     QTest::addColumn<bool>("onExfat");
-    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QByteArrayList>("entries");
     // The call of the run held until it is killed, and its number among those calls.
     QTest::addColumn<QString>("held");
     QTest::addColumn<int>("at");
     QTest::addColumn<QString>("options");
-    const QStringList names{QStringLiteral("A.TXT"), QStringLiteral("B.TXT"),
-                            QStringLiteral("C.TXT"), QStringLiteral("D.TXT")};
+    const QByteArrayList names = filesNamed({QStringLiteral("A.TXT"), QStringLiteral("B.TXT"),
+                                             QStringLiteral("C.TXT"), QStringLiteral("D.TXT")});
     const QString files = QStringLiteral("-lf");
     // On a local folder every rename is one renameat2: held at the nth, n - 1 are done.
     for (const int at : {1, 2, 3, 4})
@@ -264,7 +234,8 @@ void TestTerminalUndo::killedRunIsUndone_data()
     for (const int at : {1, 2, 3, 4, 6, 7})
         QTest::addRow("exfat: killed at claim %d", at) << true << names << "mknodat" << at << files;
     // The longest names exFAT takes: the temporary name holds only their start.
-    const QStringList longest{QString(255, u'Ä'), QString(253, u'B') + QStringLiteral(".X")};
+    const QByteArrayList longest =
+        filesNamed({QString(255, u'Ä'), QString(253, u'B') + QStringLiteral(".X")});
     for (const int at : {2, 3, 4})
         QTest::addRow("exfat, 255 units: killed at claim %d", at)
             << true << longest << "mknodat" << at << files;
@@ -283,7 +254,7 @@ void TestTerminalUndo::killedRunIsUndone_data()
 void TestTerminalUndo::killedRunIsUndone()
 {
     QFETCH(bool, onExfat);
-    QFETCH(QStringList, names);
+    QFETCH(QByteArrayList, entries);
     QFETCH(QString, held);
     QFETCH(int, at);
     QFETCH(QString, options);
@@ -292,13 +263,11 @@ void TestTerminalUndo::killedRunIsUndone()
         QSKIP("strace is needed to hold the run at a step");
     if (onExfat && !m_exfat->isMounted())
         QSKIP(qPrintable(m_exfat->unavailableReason()));
-    QTemporaryDir place((onExfat ? m_exfat->mountPoint() : m_temp->path()) +
-                        QStringLiteral("/kill-XXXXXX"));
-    QVERIFY(place.isValid());
-    const QString folder = place.filePath(QStringLiteral("Card"));
-    QVERIFY(QDir().mkdir(folder));
-    QVERIFY(makeTree(folder, names));
-    const QStringList before = treeIn(folder);
+    TempFolder card(onExfat ? m_exfat->mountPoint() : m_temp->path());
+    QVERIFY(card.isValid());
+    QVERIFY2(card.create(entries), qPrintable(card.error()));
+    const QString folder = card.path();
+    const QByteArrayList before = card.listing();
 
     QProcess traced;
     traced.setProcessEnvironment(environment());
@@ -316,13 +285,12 @@ void TestTerminalUndo::killedRunIsUndone()
     QCOMPARE(traced.state(), QProcess::Running);
     QCOMPARE(::kill(-pid_t(traced.processId()), SIGKILL), 0);
     QVERIFY(traced.waitForFinished(30000));
-    const QStringList killed = treeIn(folder);
-    QVERIFY2(killed != before || at == 1, "the run was killed before it renamed anything");
+    QVERIFY2(card.listing() != before || at == 1, "the run was killed before it renamed anything");
 
     const Result undone = run({QStringLiteral("--undo"), folder});
     QCOMPARE(undone.err, QString());
     QCOMPARE(undone.status, 0);
-    QCOMPARE(treeIn(folder), before);
+    QCOMPARE(card.listing(), before);
 }
 
 // A run over several folders is one run: the undo of the first folder given puts back the
@@ -348,10 +316,12 @@ void TestTerminalUndo::runOverSeveralFoldersIsUndone()
     QFETCH(QString, form);
     QFETCH(int, status);
     QFETCH(QString, err);
-    const QString first = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/First");
-    const QString second = QDir(m_temp->path()).canonicalPath() + QStringLiteral("/Second");
-    QVERIFY(makeTree(first, Tree));
-    QVERIFY(makeTree(second, {QStringLiteral("E.TXT")}));
+    TempFolder firstFolder(m_temp->path());
+    TempFolder secondFolder(m_temp->path());
+    QVERIFY(firstFolder.create(Tree));
+    QVERIFY(secondFolder.create({"f:E.TXT=x"}));
+    const QString first = firstFolder.path();
+    const QString second = secondFolder.path();
     const Result lowered = run(form == u"two" ? QStringList{QStringLiteral("-lf"), first, second}
                                               : QStringList{QStringLiteral("-lfdr"), first});
     QCOMPARE(lowered.err, QString());
@@ -364,21 +334,19 @@ void TestTerminalUndo::runOverSeveralFoldersIsUndone()
     if (form == u"replaced") {
         const QString deep = first + QStringLiteral("/sub/deep");
         QVERIFY(QDir().rename(deep, first + QStringLiteral("/moved")));
-        QVERIFY(makeTree(deep, {QStringLiteral("c.txt")}));
+        QVERIFY(QDir().mkdir(deep));
+        QVERIFY(createNewFile(deep + QStringLiteral("/c.txt")));
     }
 
     const Result undone = run({QStringLiteral("--undo"), first});
     QCOMPARE(undone.err, QString(err).replace(QStringLiteral("%1"), first));
     QCOMPARE(undone.status, status);
     if (form == u"replaced") {
-        QCOMPARE(treeIn(first),
-                 (QStringList{QStringLiteral("A.TXT"), QStringLiteral("Other/"),
-                              QStringLiteral("Other/D.TXT"), QStringLiteral("Sub/"),
-                              QStringLiteral("Sub/B.TXT"), QStringLiteral("Sub/deep/"),
-                              QStringLiteral("Sub/deep/c.txt"), QStringLiteral("moved/"),
-                              QStringLiteral("moved/c.txt")}));
+        QCOMPARE(firstFolder.listing(),
+                 sorted({"f:A.TXT=x", "d:Other", "f:Other/D.TXT=x", "d:Sub", "f:Sub/B.TXT=x",
+                         "d:Sub/deep", "f:Sub/deep/c.txt=x", "d:moved", "f:moved/c.txt=x"}));
     } else {
-        QCOMPARE(treeIn(first), Tree);
+        QCOMPARE(firstFolder.listing(), sorted(Tree));
     }
     QCOMPARE(namesIn(second), QStringList{QStringLiteral("E.TXT")});
 }

@@ -3,8 +3,10 @@
 #include "runtime/posix/entrykind.h"
 
 #include "runtime/namecodec.h"
+#include "runtime/posix/errnomap.h"
 #include "runtime/posix/localvolume.h"
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,29 +46,26 @@ std::optional<EntryKind> kindOfEntry(int folderFd, const DirectoryEntry &entry)
     return kindOfMode(status.st_mode);
 }
 
-std::vector<QString> namesOfKind(DirectoryStream &entries, EntryKind kind)
+OpenedFolder openFolderToList(const QString &folder, const QString &action, struct stat &status)
 {
-    std::vector<QString> names;
-    const int folderFd = entries.fd();
-    entries.forEachVisible([&](const DirectoryEntry &entry) {
-        if (kindOfEntry(folderFd, entry) == kind)
-            names.push_back(decodeName(entry.name));
-    });
-    return names;
+    if (!isRepresentableName(folder))
+        throw unrepresentableNameError(action);
+    OpenedFolder opened = openFolderTellingLinks(encodeName(folder), FolderUse::Reading);
+    if (!opened.descriptor.isValid() || ::fstat(opened.descriptor.get(), &status) != 0)
+        throw systemError(errno, ErrorSubject::Folder, action);
+    return opened;
 }
 
 void listEntriesOfKind(DirectoryStream &entries, EntryKind kind, FolderListing &listing)
 {
     const int folderFd = entries.fd();
-    if (kind != EntryKind::PlainFile || !isInPlaceLocalVolume(folderFd)) {
-        listing.names = namesOfKind(entries, kind);
-        return;
-    }
+    const bool withIdentities = kind == EntryKind::PlainFile && isInPlaceLocalVolume(folderFd);
     entries.forEachVisible([&](const DirectoryEntry &entry) {
         if (kindOfEntry(folderFd, entry) != kind)
             return;
         listing.names.push_back(decodeName(entry.name));
-        listing.identities.push_back({listing.folder.volume, entry.number});
+        if (withIdentities)
+            listing.identities.push_back({listing.folder.volume, entry.number});
     });
 }
 

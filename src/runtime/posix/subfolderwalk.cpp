@@ -40,20 +40,14 @@ std::optional<ItemIdentity> folderOnVolume(int folderFd, const posix::DirectoryE
 FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expected)
 {
     const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
-    if (!isRepresentableName(folder))
-        throw posix::unrepresentableNameError(action);
     // Whether a link led there is the folder list's to know, as readFolder tells it.
-    posix::OpenedFolder opened =
-        posix::openFolderTellingLinks(encodeName(folder), posix::FolderUse::Reading);
-    posix::FolderDescriptor &descriptor = opened.descriptor;
     struct stat own;
-    if (!descriptor.isValid() || ::fstat(descriptor.get(), &own) != 0)
-        throw systemError(errno, ErrorSubject::Folder, action);
+    posix::OpenedFolder opened = posix::openFolderToList(folder, action, own);
     // Looked at through the descriptor, which goes on naming the same folder whatever is put
     // at its path from now on.
     if (posix::identityOf(own) != expected)
         throw replacedFolderError(folder);
-    posix::DirectoryStream entries(descriptor, action);
+    posix::DirectoryStream entries(opened.descriptor, action);
     const int folderFd = entries.fd();
     FolderToWalk read{{}, {posix::identityOf(own), opened.throughLink, {}, {}}};
     entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
