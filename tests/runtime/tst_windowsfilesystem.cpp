@@ -41,12 +41,6 @@ unsigned long moveNoReplace(const QString &from, const QString &to)
     return ::GetLastError();
 }
 
-QStringList namesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                  QDir::NoDotAndDotDot);
-}
-
 } // namespace
 
 class TestWindowsFileSystem : public QObject
