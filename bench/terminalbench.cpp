@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the run from a terminal, the program started as a user starts it, against the
 // system-call floor: over one folder of many files, the no-replace renames of precomputed
-// names; over a tree of folders, those renames walked folder by folder, each folder opened once.
+// names; over a tree of folders, those renames walked folder by folder, each folder opened once,
+// and a bare walk that reads each folder once and renames what it finds.
 // Not a test: it prints one line per case and asserts nothing about speed.
 
 #include "floor.h"
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -238,32 +240,96 @@ void floorPass(const std::vector<PlannedFolder> &folders)
     }
 }
 
+// One entry of a folder as getdents64 gives it: the name and whether it is a folder.
+struct WalkEntry
+{
+    QByteArray name;
+    bool folder;
+};
+
+// The visible entries of the folder of fd, read once to the end with the call the program's
+// listings make on Linux.
+std::vector<WalkEntry> readEntries(int fd, const QByteArray &path)
+{
+    // The record's layout: inode (8 bytes), offset (8), record length (2), type (1), name.
+    constexpr std::size_t LengthAt = 16, TypeAt = 18, NameAt = 19;
+    std::vector<WalkEntry> entries;
+    std::vector<char> buffer(32768);
+    for (;;) {
+        const long read = ::syscall(SYS_getdents64, fd, buffer.data(), buffer.size());
+        if (read < 0)
+            fail("getdents64", path);
+        if (read == 0)
+            return entries;
+        for (long at = 0; at < read;) {
+            unsigned short length;
+            std::memcpy(&length, buffer.data() + at + LengthAt, sizeof length);
+            const char *name = buffer.data() + at + NameAt;
+            if (name[0] != '.')
+                entries.push_back({QByteArray(name), buffer[at + TypeAt] == DT_DIR});
+            at += length;
+        }
+    }
+}
+
+// A bare rename walk: each folder opened from its parent's descriptor and read once, the
+// folders in it walked first, then each entry whose name changes case renamed there. The
+// least a walk that finds the names for itself can do; the planned floor above leaves out the
+// finding.
+void walkFloor(int parentFd, const QByteArray &name, bool files, QString (*to)(const QString &))
+{
+    const int fd = ::openat(parentFd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        fail("open", name);
+    const std::vector<WalkEntry> entries = readEntries(fd, name);
+    for (const WalkEntry &entry : entries) {
+        if (entry.folder)
+            walkFloor(fd, entry.name, true, to);
+    }
+    for (const WalkEntry &entry : entries) {
+        if (!entry.folder && !files)
+            continue;
+        const QByteArray converted = inCase(entry.name, to);
+        if (converted != entry.name)
+            renameIn(fd, entry.name, converted);
+    }
+    ::close(fd);
+}
+
 void measureTree(const TreeCase &tree)
 {
-    std::vector<double> run, floor;
+    std::vector<double> run, floor, walk;
     for (int i = 0; i < tree.repeats; ++i) {
-        for (int side = 0; side < 2; ++side) {
+        // The sides in an order that turns from one repetition to the next.
+        for (int turn = 0; turn < 3; ++turn) {
+            const int side = (turn + i) % 3;
             QTemporaryDir place;
             const QByteArray root = QFile::encodeName(place.path());
             makeTree(root, tree);
-            if ((side == 0) == (i % 2 == 0)) {
+            if (side == 0) {
                 const QStringList options{QStringLiteral("--files"), QStringLiteral("--folders"),
                                           QStringLiteral("--recursive")};
                 run.push_back(seconds([&] { runProgram(options, root); }));
-                continue;
+            } else if (side == 1) {
+                std::vector<PlannedFolder> lowerPass;
+                plan(lowerPass, root, false, runtime::toLowerCase);
+                floor.push_back(seconds([&] { floorPass(lowerPass); }));
+                std::vector<PlannedFolder> upperPass;
+                plan(upperPass, root, false, runtime::toUpperCase);
+                floor.back() += seconds([&] { floorPass(upperPass); });
+            } else {
+                walk.push_back(seconds([&] {
+                    walkFloor(AT_FDCWD, root, false, runtime::toLowerCase);
+                    walkFloor(AT_FDCWD, root, false, runtime::toUpperCase);
+                }));
             }
-            std::vector<PlannedFolder> lowerPass;
-            plan(lowerPass, root, false, runtime::toLowerCase);
-            floor.push_back(seconds([&] { floorPass(lowerPass); }));
-            std::vector<PlannedFolder> upperPass;
-            plan(upperPass, root, false, runtime::toUpperCase);
-            floor.back() += seconds([&] { floorPass(upperPass); });
         }
     }
+    // ratio is against the planned renames alone, walk_ratio against the bare rename walk.
     std::printf("terminal_tree_folders=%d files_each=%d repeats=%d run_s=%.3f floor_s=%.3f "
-                "ratio=%.3f\n",
+                "ratio=%.3f walk_floor_s=%.3f walk_ratio=%.3f\n",
                 tree.wide * tree.wide, tree.files, tree.repeats, median(run), median(floor),
-                median(run) / median(floor));
+                median(run) / median(floor), median(walk), median(run) / median(walk));
     std::fflush(stdout);
 }
 

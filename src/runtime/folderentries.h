@@ -37,4 +37,8 @@ FolderListing readFolder(const QString &folder, EntryKind kind);
 // The names alone.
 std::vector<QString> listFolder(const QString &folder, EntryKind kind);
 
+// The folder as readFolder finds it, with none of its entries read: for a caller that needs
+// only to know which folder stands at the path. Throws RuntimeError as readFolder does.
+FolderListing lookAtFolder(const QString &folder);
+
 } // namespace runtime

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 namespace runtime {
+
+struct FolderListing;
 
 // What tells one item from every other on its machine while it exists, whatever names lead to
 // it: device and inode on POSIX, volume serial number and file index on Windows. A folder put
@@ -26,6 +30,10 @@ struct ListedFolder
     ItemIdentity identity;
     // The path's last part was a link to the folder: only then may a run follow a link there.
     bool throughLink = false;
+    // The folder's plain files, read through a descriptor of that very folder by the caller
+    // just before the run: the run's first enumeration there takes them instead of reading
+    // the folder again. Null where the run reads for itself.
+    std::shared_ptr<const FolderListing> plainFiles;
 };
 
 } // namespace runtime

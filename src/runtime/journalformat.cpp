@@ -22,9 +22,10 @@ constexpr char Hex[] = "0123456789ABCDEF";
 constexpr char CheckDigits[] = "0123456789abcdef";
 
 // The CRC-32 of zlib and PNG: a changed byte, a cut line or a swapped pair of bytes fails it.
-// Four bytes a step (table k: the CRC of a byte followed by k zero bytes), since an undo checks
-// every line of a journal of a hundred thousand renames before it starts.
-using CrcTables = std::array<std::array<std::uint32_t, 256>, 4>;
+// Eight bytes a step (table k: the CRC of a byte followed by k zero bytes), since an undo checks
+// every line of a journal of a hundred thousand renames before it starts, and a run computes
+// one per rename.
+using CrcTables = std::array<std::array<std::uint32_t, 256>, 8>;
 
 constexpr CrcTables crcTables()
 {
@@ -48,10 +49,11 @@ std::uint32_t crc32(QByteArrayView bytes)
     const auto byteAt = [&](qsizetype i) { return std::uint32_t(std::uint8_t(bytes[i])); };
     std::uint32_t c = 0xFFFFFFFFU;
     qsizetype i = 0;
-    for (; i + 4 <= bytes.size(); i += 4) {
+    for (; i + 8 <= bytes.size(); i += 8) {
         c ^= byteAt(i) | byteAt(i + 1) << 8 | byteAt(i + 2) << 16 | byteAt(i + 3) << 24;
-        c = Tables[3][c & 0xFFU] ^ Tables[2][(c >> 8) & 0xFFU] ^ Tables[1][(c >> 16) & 0xFFU] ^
-            Tables[0][c >> 24];
+        c = Tables[7][c & 0xFFU] ^ Tables[6][(c >> 8) & 0xFFU] ^ Tables[5][(c >> 16) & 0xFFU] ^
+            Tables[4][c >> 24] ^ Tables[3][byteAt(i + 4)] ^ Tables[2][byteAt(i + 5)] ^
+            Tables[1][byteAt(i + 6)] ^ Tables[0][byteAt(i + 7)];
     }
     for (; i < bytes.size(); ++i)
         c = Tables[0][(c ^ byteAt(i)) & 0xFFU] ^ (c >> 8);

@@ -13,6 +13,8 @@ namespace runtime {
 // so that a record holds the name byte for byte. Lossless both ways for every text the file
 // system layer holds. Each platform's folder defines them.
 QByteArray journalBytes(QStringView text);
+// The same bytes into bytes, whose storage is reused: a run records two names per rename.
+void setJournalBytes(QByteArray &bytes, QStringView text);
 QString journalText(QByteArrayView bytes);
 
 } // namespace runtime

@@ -75,7 +75,10 @@ void RenameJournal::recordRename(QStringView oldName, QStringView newName, const
         throw RuntimeError(errors::InvalidProcedureCall,
                            QStringLiteral("A rename was recorded before its run was started."));
     }
-    append(journal::RenameRecord{journalBytes(oldName), journalBytes(newName), item});
+    setJournalBytes(m_oldBytes, oldName);
+    setJournalBytes(m_newBytes, newName);
+    // The record shares the buffers only until the line is written, so they are reused.
+    append(journal::RenameRecord{m_oldBytes, m_newBytes, item});
 }
 
 void RenameJournal::finishRun()

@@ -166,7 +166,9 @@ private:
     // The two-step renames under way, from the journal and since: key to the whole old name
     // and the new one.
     std::map<TwoStepKey, std::pair<QString, QString>> m_openTwoSteps;
-    QByteArray m_line; // the room of the line being appended, kept from one to the next
+    QByteArray m_line;     // the room of the line being appended, kept from one to the next
+    QByteArray m_oldBytes; // the names of the rename being recorded, kept likewise
+    QByteArray m_newBytes;
     // The folder that this object's undone records were last said to be in.
     std::optional<JournalFolder> m_undoneIn;
 };

@@ -71,7 +71,9 @@ QString TerminalControls::folderListPath()
 
 runtime::ListedFolder TerminalControls::listedFolder()
 {
-    return m_tree.listedFolder();
+    runtime::ListedFolder listed = m_tree.listedFolder();
+    listed.plainFiles = m_plainFiles;
+    return listed;
 }
 
 qint16 TerminalControls::folderListCount()

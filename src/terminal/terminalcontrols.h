@@ -42,6 +42,13 @@ public:
 
     void showMessage(const QString &prompt, int buttons, const QString &title) override;
 
+    // The folder's plain files, read through its descriptor at once before the run: the run's
+    // enumeration takes them instead of reading the folder a second time.
+    void setPlainFiles(std::shared_ptr<const runtime::FolderListing> listing)
+    {
+        m_plainFiles = std::move(listing);
+    }
+
     int reports() const { return m_reports; }
     // The subfolders the folder pass was told of.
     qint64 foldersListed() const { return m_foldersListed; }
@@ -58,6 +65,7 @@ private:
     TerminalStreams &m_streams;
     int m_reports = 0;
     qint64 m_foldersListed = 0;
+    std::shared_ptr<const runtime::FolderListing> m_plainFiles;
 };
 
 } // namespace terminal

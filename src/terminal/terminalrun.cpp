@@ -4,6 +4,7 @@
 
 #include "convert/setcaseplan.h"
 #include "convert/setcaserun.h"
+#include "runtime/folderentries.h"
 #include "runtime/foldertree.h"
 #include "runtime/nameorder.h"
 #include "runtime/paths.h"
@@ -47,10 +48,11 @@ RunFolder below(const RunFolder &folder, const runtime::WalkedFolder &subfolder)
             runtime::joinPath(folder.shown, subfolder.name), subfolder.identity, false};
 }
 
+// Its entries are left for its run to read: only which folder stands there counts here.
 RunFolder folderGiven(const QString &path, const QString &given)
 {
-    const runtime::ListedFolder listed = runtime::FolderTree(path).listedFolder();
-    return {path, given, listed.identity, listed.throughLink};
+    const runtime::FolderListing found = runtime::lookAtFolder(path);
+    return {path, given, found.folder, found.throughLink};
 }
 
 // The full path of a folder given, as the process finds it when it enters the folder, as the
@@ -88,11 +90,13 @@ private:
         std::size_t next = 0;
         // The walk's read of a folder with no subfolder to go into, kept for its own run.
         std::optional<runtime::FolderListing> folderList;
+        std::shared_ptr<const runtime::FolderListing> plainFiles;
     };
 
     void walk(const RunFolder &top);
     WalkFrame enter(const RunFolder &folder);
-    void runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList = {});
+    void runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList = {},
+                std::shared_ptr<const runtime::FolderListing> plainFiles = {});
     void reportFailure(const runtime::RuntimeError &error);
 
     const TerminalRequest &m_request;
@@ -144,7 +148,7 @@ void TerminalRun::run(const RunFolder &folder)
     // The journal knows a run by the folder it began in, which for a tree is the folder given,
     // not the first one below it that the walk renames in.
     if (!m_request.dryRun) {
-        m_files.beginRun({folder.path, folder.identity, folder.throughLink});
+        m_files.beginRun({folder.path, folder.identity, folder.throughLink, {}});
         m_files.endRun();
     }
     walk(folder);
@@ -154,14 +158,17 @@ void TerminalRun::run(const RunFolder &folder)
 // is still its parent's to convert.
 TerminalRun::WalkFrame TerminalRun::enter(const RunFolder &folder)
 {
-    WalkFrame frame{folder, true, {}, 0, {}};
+    WalkFrame frame{folder, true, {}, 0, {}, {}};
     try {
         runtime::FolderToWalk read = runtime::readFolderToWalk(folder.path, folder.identity);
         frame.subfolders = std::move(read.subfolders);
         // Nothing is renamed between this read and the folder's own run, which follows at once:
         // a second read would be the same look at the folder a moment later.
-        if (frame.subfolders.empty())
+        if (frame.subfolders.empty()) {
             frame.folderList = std::move(read.folderList);
+            frame.plainFiles =
+                std::make_shared<const runtime::FolderListing>(std::move(read.plainFiles));
+        }
         std::sort(frame.subfolders.begin(), frame.subfolders.end(),
                   [](const runtime::WalkedFolder &a, const runtime::WalkedFolder &b) {
                       return a.name < b.name;
@@ -190,14 +197,18 @@ void TerminalRun::walk(const RunFolder &top)
         WalkFrame done = std::move(frame);
         stack.pop_back();
         if (done.readable)
-            runOne(done.folder, std::move(done.folderList));
+            runOne(done.folder, std::move(done.folderList), std::move(done.plainFiles));
     }
 }
 
-void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList)
+void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList,
+                         std::shared_ptr<const runtime::FolderListing> plainFiles)
 {
     std::optional<runtime::FolderTree> tree;
     try {
+        // A run that leaves folders alone never asks its list for them, so they go unread.
+        if (!folderList && !m_request.treatFolders)
+            folderList = runtime::lookAtFolder(folder.path);
         if (folderList)
             tree.emplace(folder.path, std::move(*folderList), m_order);
         else
@@ -212,6 +223,7 @@ void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderL
     }
     OutcomeRecorder recorder(m_files, m_progress);
     TerminalControls controls(m_request, *tree, folder.shown, recorder, m_progress, m_streams);
+    controls.setPlainFiles(std::move(plainFiles));
     if (m_request.dryRun) {
         // The window's preview: the run's own steps, planned instead of made.
         const convert::SetCasePlan plan = convert::planSetCase(m_files, controls);

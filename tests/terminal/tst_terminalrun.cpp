@@ -296,17 +296,18 @@ void TestTerminalRun::runsOnWhatIsThereAtItsRun_data()
     QTest::newRow("a folder added above then is renamed, not gone into")
         << "/Top/A" << QByteArrayList{"d:Top/LATEDIR", "f:Top/LATEDIR/IN.TXT=i"}
         << QByteArrayList{"d:Top/latedir", "f:Top/latedir/IN.TXT=i"};
-    // Inner holds no folder to go into: its folder list is the walk's read, its files are not.
-    QTest::newRow("a file added to a folder with nothing below, at its run's start, is renamed")
+    // Inner holds no folder to go into: both its lists are the walk's read, a moment before.
+    QTest::newRow("a file added to a folder with nothing below, at its run's start, keeps its name")
         << "/Top/B/Inner" << QByteArrayList{"f:Top/B/Inner/LATE.TXT=l"}
-        << QByteArrayList{"f:Top/b/inner/late.txt=l", "f:Top/b/inner/x.txt=x"};
+        << QByteArrayList{"f:Top/b/inner/LATE.TXT=l", "f:Top/b/inner/x.txt=x"};
     QTest::newRow("a folder added there then keeps its name, as the list was read before")
         << "/Top/B/Inner" << QByteArrayList{"d:Top/B/Inner/LATEDIR"}
         << QByteArrayList{"d:Top/b/inner/LATEDIR", "f:Top/b/inner/x.txt=x"};
 }
 
 // Items another user adds during the walk: a folder's run treats what the folder holds when
-// that run begins, as a run started from the window over it then would.
+// that run begins, as a run started from the window over it then would; a folder with nothing
+// below, what the walk's read found in it a moment before.
 void TestTerminalRun::runsOnWhatIsThereAtItsRun()
 {
     QFETCH(QString, trigger);

@@ -28,4 +28,12 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
     return readFolder(folder, kind).names;
 }
 
+FolderListing lookAtFolder(const QString &folder)
+{
+    const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+    struct stat status;
+    const posix::OpenedFolder opened = posix::openFolderToList(folder, action, status);
+    return {posix::identityOf(status), opened.throughLink, {}, {}};
+}
+
 } // namespace runtime

@@ -11,6 +11,12 @@ QByteArray journalBytes(QStringView text)
     return encodeName(text);
 }
 
+void setJournalBytes(QByteArray &bytes, QStringView text)
+{
+    bytes.resize(0);
+    appendEncodedName(bytes, text);
+}
+
 QString journalText(QByteArrayView bytes)
 {
     return decodeName(bytes);

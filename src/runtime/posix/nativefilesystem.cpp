@@ -63,13 +63,14 @@ namespace {
 struct RenameFolder
 {
     // text is the folder part of the paths that resolve in it, as the caller spells them.
-    RenameFolder(QString text, posix::FolderDescriptor opened, TwoStepRecord *record)
+    RenameFolder(QString text, posix::FolderDescriptor opened, qint64 processId,
+                 TwoStepRecord *record)
         : text(std::move(text)), descriptor(std::move(opened)),
           twoStep(
               [this](const QByteArray &from, const QByteArray &to) {
                   return posix::renameNoReplace(descriptor.get(), from, to, support);
               },
-              qint64(::getpid()), record)
+              processId, record)
     {
     }
     RenameFolder(const RenameFolder &) = delete;
@@ -116,6 +117,8 @@ struct RunFolder
     // Opened for reading its entries too, and whether they were read since.
     bool readable = false;
     bool entriesRead = false;
+    // Its plain files as the caller read them just before: the first enumeration's.
+    std::shared_ptr<const FolderListing> plainFiles;
 };
 
 // The item at path itself, a link not followed. A path longer than one system call can take
@@ -189,6 +192,8 @@ private:
     void renameInTwoSteps(RenameFolder &folder, const RenameTarget &target, const QString &oldPath);
 
     TwoStepRecord *m_record;
+    // Asked once: every folder's two-step renames put it in their temporary names.
+    const qint64 m_processId = qint64(::getpid());
     std::optional<RunFolder> m_run;
     // Whether bare names resolve in the run's folder: the working directory was set to it.
     bool m_workingInRunFolder = false;
@@ -240,8 +245,12 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
         else if (notAFolderNow || posix::identityOf(status) != listed.identity)
             run.refusal = Refusal{};
         else
-            run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened), m_record);
+            run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened), m_processId,
+                                                        m_record);
     }
+    if (run.folder && run.readable && listed.plainFiles &&
+        listed.plainFiles->folder == listed.identity)
+        run.plainFiles = listed.plainFiles;
     m_run = std::move(run);
 }
 
@@ -285,7 +294,7 @@ RenameFolder &PosixPlatform::folderOf(const RenameTarget &target, Action action)
         if (!m_workingDirectory) {
             m_workingDirectory = std::make_unique<RenameFolder>(
                 QString(), posix::FolderDescriptor(posix::FolderDescriptor::workingDirectory()),
-                m_record);
+                m_processId, m_record);
         }
         return *m_workingDirectory;
     }
@@ -304,8 +313,8 @@ RenameFolder &PosixPlatform::folderOf(const RenameTarget &target, Action action)
     if (!m_otherFolder || m_otherFolder->text != target.folder ||
         m_otherFolder->identity != posix::identityOf(status)) {
         m_otherFolder.reset();
-        m_otherFolder =
-            std::make_unique<RenameFolder>(target.folder.toString(), std::move(opened), m_record);
+        m_otherFolder = std::make_unique<RenameFolder>(target.folder.toString(), std::move(opened),
+                                                       m_processId, m_record);
         m_otherFolder->identity = posix::identityOf(status);
     }
     return *m_otherFolder;
@@ -464,6 +473,8 @@ std::optional<FolderListing> PosixPlatform::runFolderFiles()
 {
     if (!m_workingInRunFolder || !m_run->readable)
         return std::nullopt;
+    if (const std::shared_ptr<const FolderListing> given = std::exchange(m_run->plainFiles, {}))
+        return *given;
     const auto before = std::exchange(m_run->entriesRead, true)
                             ? posix::DirectoryStream::Borrowed::ReadBefore
                             : posix::DirectoryStream::Borrowed::Unread;

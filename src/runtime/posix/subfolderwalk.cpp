@@ -8,6 +8,7 @@
 #include "runtime/posix/entrykind.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
+#include "runtime/posix/localvolume.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/systemerror.h"
 
@@ -49,7 +50,10 @@ FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expecte
         throw replacedFolderError(folder);
     posix::DirectoryStream entries(opened.descriptor, action);
     const int folderFd = entries.fd();
-    FolderToWalk read{{}, {posix::identityOf(own), opened.throughLink, {}, {}}};
+    FolderToWalk read{{},
+                      {posix::identityOf(own), opened.throughLink, {}, {}},
+                      {posix::identityOf(own), false, {}, {}}};
+    const bool withIdentities = posix::isInPlaceLocalVolume(folderFd);
     entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
         std::optional<QString> name;
         const auto decoded = [&]() -> const QString & {
@@ -60,8 +64,11 @@ FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expecte
         if (const std::optional<ItemIdentity> identity =
                 folderOnVolume(folderFd, entry, own.st_dev))
             read.subfolders.push_back({decoded(), *identity});
-        if (posix::kindOfEntry(folderFd, entry) == EntryKind::Folder)
+        const std::optional<EntryKind> kind = posix::kindOfEntry(folderFd, entry);
+        if (kind == EntryKind::Folder)
             read.folderList.names.push_back(decoded());
+        else if (kind == EntryKind::PlainFile)
+            posix::addListedEntry(read.plainFiles, decoded(), entry, withIdentities);
     });
     return read;
 }

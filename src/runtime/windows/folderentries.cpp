@@ -9,16 +9,22 @@
 #include "runtime/windows/scopedhandle.h"
 
 #include <optional>
+#include <utility>
 #include <windows.h>
 
 namespace runtime {
 
-// The folder is held open while its entries are read, not to be renamed or deleted meanwhile,
-// so that the identity taken from it is that of the folder whose entries are listed. Where
-// another program holds it in a way that forbids this, it is read without that guard.
-FolderListing readFolder(const QString &folder, EntryKind kind)
+namespace {
+
+// The folder opened as it is read, with what its handle tells.
+struct HeldFolder
 {
-    const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+    windows::Handle handle;
+    FolderListing listing;
+};
+
+HeldFolder holdFolder(const QString &folder, const QString &action)
+{
     windows::Handle held = windows::openFolderToHold(folder, windows::Links::NotFollowed);
     std::optional<windows::HandleFacts> facts = windows::factsOf(held);
     const bool throughLink = facts && facts->isLink;
@@ -28,8 +34,24 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     }
     if (!facts)
         throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
+    return {std::move(held), {facts->identity, throughLink, {}, {}}};
+}
 
-    FolderListing listing{facts->identity, throughLink, {}, {}};
+QString readAction(const QString &folder)
+{
+    return QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+}
+
+} // namespace
+
+// The folder is held open while its entries are read, not to be renamed or deleted meanwhile,
+// so that the identity taken from it is that of the folder whose entries are listed. Where
+// another program holds it in a way that forbids this, it is read without that guard.
+FolderListing readFolder(const QString &folder, EntryKind kind)
+{
+    const QString action = readAction(folder);
+    HeldFolder held = holdFolder(folder, action);
+    FolderListing &listing = held.listing;
     WIN32_FIND_DATAW data;
     const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
@@ -37,7 +59,7 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     if (!search.isValid()) {
         const DWORD error = ::GetLastError();
         if (error == ERROR_FILE_NOT_FOUND)
-            return listing;
+            return std::move(listing);
         throw windows::systemError(error, ErrorSubject::Folder, action);
     }
     do {
@@ -52,12 +74,17 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     const DWORD error = ::GetLastError();
     if (error != ERROR_NO_MORE_FILES)
         throw windows::systemError(error, ErrorSubject::Folder, action);
-    return listing;
+    return std::move(listing);
 }
 
 std::vector<QString> listFolder(const QString &folder, EntryKind kind)
 {
     return readFolder(folder, kind).names;
+}
+
+FolderListing lookAtFolder(const QString &folder)
+{
+    return holdFolder(folder, readAction(folder)).listing;
 }
 
 } // namespace runtime

@@ -9,12 +9,18 @@ namespace runtime {
 QByteArray journalBytes(QStringView text)
 {
     QByteArray bytes;
+    setJournalBytes(bytes, text);
+    return bytes;
+}
+
+void setJournalBytes(QByteArray &bytes, QStringView text)
+{
+    bytes.resize(0);
     bytes.reserve(text.size() * 2);
     for (const QChar unit : text) {
         bytes.append(static_cast<char>(unit.unicode() & 0xFFU));
         bytes.append(static_cast<char>(unit.unicode() >> 8));
     }
-    return bytes;
 }
 
 QString journalText(QByteArrayView bytes)
