@@ -73,11 +73,16 @@ QByteArray inCase(const QByteArray &name, QString (*caseMap)(const QString &))
     return runtime::encodeName(caseMap(runtime::decodeName(name)));
 }
 
-// The program over the folder, lower case and then upper case, as a script would run it.
+// The program over the folder, lower case and then upper case, as a script would run it. Its
+// journal goes to a state folder of the benchmark's own, never the user's.
 void runProgram(const QStringList &options, const QByteArray &folder)
 {
+    static const QTemporaryDir state;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     for (const char *letterCase : {"--lower", "--upper"}) {
         QProcess program;
+        program.setProcessEnvironment(environment);
         program.setStandardOutputFile(QProcess::nullDevice());
         program.start(
             QStringLiteral(NAMESMITH_PROGRAM),

@@ -39,7 +39,7 @@ std::optional<JournalRun> NativeUndoFiles::lastRun()
 // there is the one the run renamed in.
 void NativeUndoFiles::begin(const QString &folderPath, const ItemIdentity &folder)
 {
-    const FolderListing found = readFolder(folderPath, EntryKind::Folder);
+    const FolderListing found = lookAtFolder(folderPath);
     if (found.folder != folder)
         throw notTheRunsFolder(folderPath);
     m_files.beginUndo({folderPath, folder, true, {}});

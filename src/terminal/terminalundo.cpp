@@ -84,7 +84,7 @@ int undoInTerminal(const QString &folder, runtime::UndoFiles &files, TerminalStr
     runtime::ItemIdentity given;
     try {
         plan = convert::planUndo(files);
-        given = runtime::readFolder(folder, runtime::EntryKind::Folder).folder;
+        given = runtime::lookAtFolder(folder).folder;
     } catch (const runtime::RuntimeError &error) {
         streams.writeError(errorLine(error));
         return CannotStart;

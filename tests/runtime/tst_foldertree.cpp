@@ -49,6 +49,7 @@ private slots:
     void listsSubfoldersAsAPersonExpects();
     void keepsEntriesUntilRefresh();
     void recordsTheFolderItRead();
+    void looksAtAFolderAsItsListingDoes();
     void opensTheWorkingDirectory();
     void cleansTheGivenPath();
     void keepsTheOldFolderWhenTheNewOneFails_data();
@@ -202,6 +203,30 @@ void TestFolderTree::cleansTheGivenPath()
     changeWorkingDirectory(folder.path());
     QCOMPARE(FolderTree(QStringLiteral("Sub")).path(), sub);
     QCOMPARE(FolderTree(QStringLiteral("Sub")).entry(0), joinPath(sub, QStringLiteral("Inner")));
+}
+
+// A look at a folder tells the same folder a reading of it does, and reads none of its entries.
+void TestFolderTree::looksAtAFolderAsItsListingDoes()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({"d:Data", "d:Data/Work", "f:Data/a.txt=a", "l:Link->Data", "f:file=f"}),
+             qPrintable(folder.error()));
+    for (const QString &name : {QStringLiteral("Data"), QStringLiteral("Link")}) {
+        const QString path = joinPath(folder.path(), name);
+        const FolderListing look = lookAtFolder(path);
+        const FolderListing read = readFolder(path, EntryKind::Folder);
+        QVERIFY(look.folder == read.folder);
+        QCOMPARE(look.throughLink, read.throughLink);
+        QCOMPARE(look.throughLink, name == QLatin1String("Link"));
+        QVERIFY(look.names.empty());
+        QVERIFY(look.identities.empty());
+    }
+    for (const QString &name : {QStringLiteral("missing"), QStringLiteral("file")}) {
+        const std::optional<RuntimeError> failure =
+            errorOf([&] { lookAtFolder(joinPath(folder.path(), name)); });
+        QVERIFY(failure);
+        QCOMPARE(failure->number(), int(errors::PathNotFound));
+    }
 }
 
 void TestFolderTree::keepsTheOldFolderWhenTheNewOneFails_data()
