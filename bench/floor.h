@@ -16,4 +16,9 @@ namespace bench {
 void renameFloor(const std::vector<QByteArray> &oldNames, const std::vector<QByteArray> &newNames,
                  bool noReplace = true);
 
+// The same renames, each after one look at the item under its old name (an lstat), as an undo
+// must make to touch an item only while it is still the one the run renamed.
+void lookAndRenameFloor(const std::vector<QByteArray> &oldNames,
+                        const std::vector<QByteArray> &newNames);
+
 } // namespace bench

@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Times the rename journal's writer against the system-call floor of a run: 100,000 bare
 // no-replace renames, then the same renames each followed by its journal record, and the
-// records alone. The journal sits in a temporary state folder on the same disk as the renamed
-// files (pass a folder to put both elsewhere). Not a test: it prints its figures and asserts
-// nothing about speed.
+// records alone, and the read of the journal that an undo starts with. The journal sits in a
+// temporary state folder on the same disk as the renamed files (pass a folder to put both
+// elsewhere). Not a test: it prints its figures and asserts nothing about speed.
 
 #include "floor.h"
 #include "runtime/namecodec.h"
@@ -107,6 +107,15 @@ int main(int argc, char *argv[])
         }));
     }
 
+    // What an undo reads before it asks: the journal of the last run, checked line by line.
+    journal.finishRun();
+    std::vector<double> reads;
+    std::size_t renamesRead = 0;
+    for (int repeat = 0; repeat < Repeats; ++repeat)
+        reads.push_back(secondsOf([&] { renamesRead = journal.lastRun()->renames.size(); }));
+    if (renamesRead != size_t(Count))
+        return 1;
+
     const double floorTime = best(floor);
     const double journalTime = best(withJournal);
     const double recordTime = best(recordsAlone);
@@ -117,5 +126,7 @@ int main(int argc, char *argv[])
                 journalTime, journalTime / Count * 1e6, journalTime / floorTime);
     std::printf("journal records alone     %8.3f s  %6.2f us per record\n", recordTime,
                 recordTime / Count * 1e6);
+    std::printf("journal read for an undo  %8.3f s  %6.2f us per record\n", best(reads),
+                best(reads) / Count * 1e6);
     return 0;
 }

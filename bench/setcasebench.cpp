@@ -72,6 +72,8 @@ struct Sample
 {
     Timing run;
     Timing floor;
+    // An undo's floor with the look at each item that the undo must make before its rename.
+    Timing lookingFloor;
     double peakRssMb = 0;
 };
 
@@ -236,8 +238,9 @@ Timing timeUndo(const QByteArray &folder, double &peakMb)
 }
 
 // The floor of an undo: one no-replace rename of each item to the name it had, and back to
-// its lower-case name, so that the next repetition finds the folder as the run leaves it.
-Timing timeUndoFloor(const QByteArray &folder)
+// its lower-case name, so that the next repetition finds the folder as the run leaves it; then
+// the same with a look at each item before its rename, into looking.
+Timing timeUndoFloor(const QByteArray &folder, Timing &looking)
 {
     const std::vector<QByteArray> names = inRunOrder(folder, Items::Files);
     const std::vector<QByteArray> lower = inCase(names, runtime::toLowerCase);
@@ -253,7 +256,11 @@ Timing timeUndoFloor(const QByteArray &folder)
     }
     bench::renameFloor(changed, changedLower);
     ::sync();
-    return timed([&] { bench::renameFloor(changedLower, changed); });
+    const Timing bare = timed([&] { bench::renameFloor(changedLower, changed); });
+    bench::renameFloor(changed, changedLower);
+    ::sync();
+    looking = timed([&] { bench::lookAndRenameFloor(changedLower, changed); });
+    return bare;
 }
 
 // exFAT's floor: the two plain renames of a two-step rename, through a temporary name, with no
@@ -328,7 +335,7 @@ Sample measureOnce(const Case &benchCase, const std::vector<QByteArray> &names, 
             if (side == 0)
                 sample.run = timeUndo(folder, sample.peakRssMb);
             else
-                sample.floor = timeUndoFloor(folder);
+                sample.floor = timeUndoFloor(folder, sample.lookingFloor);
         } else if ((side == 0) == runFirst) {
             sample.run = timeRun(folder, benchCase.items, benchCase.journal, sample.peakRssMb);
         } else {
@@ -359,12 +366,13 @@ void measure(const Case &benchCase)
         }
     }
     const std::vector<QByteArray> names = bench::mixedCaseNames(benchCase.count);
-    std::vector<double> run, floor, paired, runCpu, floorCpu, peak;
+    std::vector<double> run, floor, paired, runCpu, floorCpu, peak, looking;
     for (int i = 0; i < benchCase.repeats; ++i) {
         const Sample sample =
             measureOnce(benchCase, names, i % 2 == 0, volume ? volume->mountPoint() : QString());
         run.push_back(sample.run.wall);
         floor.push_back(sample.floor.wall);
+        looking.push_back(sample.lookingFloor.wall);
         paired.push_back(sample.run.wall / sample.floor.wall);
         runCpu.push_back(sample.run.cpu);
         floorCpu.push_back(sample.floor.cpu);
@@ -387,6 +395,11 @@ void measure(const Case &benchCase)
                 runMedian / benchCase.count / passes * 1e6,
                 floorMedian / benchCase.count / passes * 1e6,
                 *std::max_element(peak.begin(), peak.end()));
+    // An undo also against the renames with the one look at each item that it must make.
+    if (benchCase.items == Items::Undo) {
+        std::printf("undo_files=%d looking_floor_s=%.3f looking_ratio=%.3f\n", benchCase.count,
+                    median(looking), runMedian / median(looking));
+    }
     std::fflush(stdout);
 }
 
