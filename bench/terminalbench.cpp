@@ -78,6 +78,12 @@ QByteArray inCase(const QByteArray &name, QString (*caseMap)(const QString &))
 void runProgram(const QStringList &options, const QByteArray &folder)
 {
     static const QTemporaryDir state;
+    // Without it the user's own journal, and with it their undo, would be written over.
+    if (!state.isValid()) {
+        std::fprintf(stderr, "no state folder for the program: %s\n",
+                     qPrintable(state.errorString()));
+        std::exit(2);
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_STATE_HOME"), state.path());
     for (const char *letterCase : {"--lower", "--upper"}) {

@@ -34,7 +34,7 @@ public:
     const QString &path() const { return m_path; }
     // The folder whose entries the list holds, as it was when they were read: a run acts on it,
     // and on no other folder put at the same path since.
-    ListedFolder listedFolder() const { return {m_path, m_identity, m_throughLink, {}}; }
+    ListedFolder listedFolder() const { return {m_path, m_identity, m_throughLink}; }
     // Re-reads the list; throws RuntimeError if path cannot be opened, and then keeps the
     // folder that was open.
     void setPath(const QString &path);

@@ -5,11 +5,9 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <memory>
+#include <vector>
 
 namespace runtime {
-
-struct FolderListing;
 
 // What tells one item from every other on its machine while it exists, whatever names lead to
 // it: device and inode on POSIX, volume serial number and file index on Windows. A folder put
@@ -30,10 +28,11 @@ struct ListedFolder
     ItemIdentity identity;
     // The path's last part was a link to the folder: only then may a run follow a link there.
     bool throughLink = false;
-    // The folder's plain files, read through a descriptor of that very folder by the caller
-    // just before the run: the run's first enumeration there takes them instead of reading
-    // the folder again. Null where the run reads for itself.
-    std::shared_ptr<const FolderListing> plainFiles;
+    // For a folder below the one a run was given (a walk through a tree), the folders it lies
+    // in, its parent first, up to the one given: a run acts in it only while it still lies in
+    // them, so that a folder moved out of the tree, with a link left where it or a folder above
+    // it was, is not acted in. Empty for a folder given.
+    std::vector<ItemIdentity> within = {};
 };
 
 } // namespace runtime

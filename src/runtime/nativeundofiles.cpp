@@ -42,7 +42,7 @@ void NativeUndoFiles::begin(const QString &folderPath, const ItemIdentity &folde
     const FolderListing found = lookAtFolder(folderPath);
     if (found.folder != folder)
         throw notTheRunsFolder(folderPath);
-    m_files.beginUndo({folderPath, folder, true, {}});
+    m_files.beginUndo({folderPath, folder, true});
     m_begun = true;
     try {
         m_files.checkRunFolder();

@@ -29,9 +29,6 @@ struct FolderToWalk
     std::vector<WalkedFolder> subfolders;
     // The same entries as readFolder(folder, EntryKind::Folder) gives them, and the folder read.
     FolderListing folderList;
-    // The same entries as readFolder(folder, EntryKind::PlainFile) gives them, where the
-    // platform's run can take them for its enumeration; else empty.
-    FolderListing plainFiles;
 };
 
 // folder is read only while it is the item `expected` (the walk found it so): where another

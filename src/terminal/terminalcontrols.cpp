@@ -72,7 +72,7 @@ QString TerminalControls::folderListPath()
 runtime::ListedFolder TerminalControls::listedFolder()
 {
     runtime::ListedFolder listed = m_tree.listedFolder();
-    listed.plainFiles = m_plainFiles;
+    listed.within = m_within;
     return listed;
 }
 

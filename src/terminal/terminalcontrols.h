@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace terminal {
 
 class OutcomeRecorder;
@@ -42,12 +44,8 @@ public:
 
     void showMessage(const QString &prompt, int buttons, const QString &title) override;
 
-    // The folder's plain files, read through its descriptor at once before the run: the run's
-    // enumeration takes them instead of reading the folder a second time.
-    void setPlainFiles(std::shared_ptr<const runtime::FolderListing> listing)
-    {
-        m_plainFiles = std::move(listing);
-    }
+    // For a folder below the one given: the folders it must still lie in when its run begins.
+    void setWithin(std::vector<runtime::ItemIdentity> within) { m_within = std::move(within); }
 
     int reports() const { return m_reports; }
     // The subfolders the folder pass was told of.
@@ -65,7 +63,7 @@ private:
     TerminalStreams &m_streams;
     int m_reports = 0;
     qint64 m_foldersListed = 0;
-    std::shared_ptr<const runtime::FolderListing> m_plainFiles;
+    std::vector<runtime::ItemIdentity> m_within;
 };
 
 } // namespace terminal

@@ -40,12 +40,25 @@ struct RunFolder
     runtime::ItemIdentity identity;
     // The path's last part was a link to the folder: only a folder given can be one.
     bool throughLink = false;
+    // The folders it lies in, its parent first, up to the folder given.
+    std::vector<runtime::ItemIdentity> within = {};
 };
 
 RunFolder below(const RunFolder &folder, const runtime::WalkedFolder &subfolder)
 {
-    return {runtime::joinPath(folder.path, subfolder.name),
-            runtime::joinPath(folder.shown, subfolder.name), subfolder.identity, false};
+    RunFolder child{runtime::joinPath(folder.path, subfolder.name),
+                    runtime::joinPath(folder.shown, subfolder.name), subfolder.identity, false};
+    child.within.reserve(folder.within.size() + 1);
+    child.within.push_back(folder.identity);
+    child.within.insert(child.within.end(), folder.within.begin(), folder.within.end());
+    return child;
+}
+
+// What a walk or a run of folder finds at its path is the folder met before, reached as it was
+// then: a link found where a folder below was is another item, whatever it leads to.
+bool foundAsMet(const RunFolder &folder, const runtime::ItemIdentity &found, bool throughLink)
+{
+    return found == folder.identity && throughLink == folder.throughLink;
 }
 
 // Its entries are left for its run to read: only which folder stands there counts here.
@@ -90,13 +103,11 @@ private:
         std::size_t next = 0;
         // The walk's read of a folder with no subfolder to go into, kept for its own run.
         std::optional<runtime::FolderListing> folderList;
-        std::shared_ptr<const runtime::FolderListing> plainFiles;
     };
 
     void walk(const RunFolder &top);
     WalkFrame enter(const RunFolder &folder);
-    void runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList = {},
-                std::shared_ptr<const runtime::FolderListing> plainFiles = {});
+    void runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList = {});
     void reportFailure(const runtime::RuntimeError &error);
 
     const TerminalRequest &m_request;
@@ -148,7 +159,7 @@ void TerminalRun::run(const RunFolder &folder)
     // The journal knows a run by the folder it began in, which for a tree is the folder given,
     // not the first one below it that the walk renames in.
     if (!m_request.dryRun) {
-        m_files.beginRun({folder.path, folder.identity, folder.throughLink, {}});
+        m_files.beginRun({folder.path, folder.identity, folder.throughLink});
         m_files.endRun();
     }
     walk(folder);
@@ -158,17 +169,16 @@ void TerminalRun::run(const RunFolder &folder)
 // is still its parent's to convert.
 TerminalRun::WalkFrame TerminalRun::enter(const RunFolder &folder)
 {
-    WalkFrame frame{folder, true, {}, 0, {}, {}};
+    WalkFrame frame{folder, true, {}, 0, {}};
     try {
         runtime::FolderToWalk read = runtime::readFolderToWalk(folder.path, folder.identity);
+        if (!foundAsMet(folder, read.folderList.folder, read.folderList.throughLink))
+            throw runtime::replacedFolderError(folder.path);
         frame.subfolders = std::move(read.subfolders);
         // Nothing is renamed between this read and the folder's own run, which follows at once:
         // a second read would be the same look at the folder a moment later.
-        if (frame.subfolders.empty()) {
+        if (frame.subfolders.empty())
             frame.folderList = std::move(read.folderList);
-            frame.plainFiles =
-                std::make_shared<const runtime::FolderListing>(std::move(read.plainFiles));
-        }
         std::sort(frame.subfolders.begin(), frame.subfolders.end(),
                   [](const runtime::WalkedFolder &a, const runtime::WalkedFolder &b) {
                       return a.name < b.name;
@@ -197,12 +207,11 @@ void TerminalRun::walk(const RunFolder &top)
         WalkFrame done = std::move(frame);
         stack.pop_back();
         if (done.readable)
-            runOne(done.folder, std::move(done.folderList), std::move(done.plainFiles));
+            runOne(done.folder, std::move(done.folderList));
     }
 }
 
-void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList,
-                         std::shared_ptr<const runtime::FolderListing> plainFiles)
+void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderListing> folderList)
 {
     std::optional<runtime::FolderTree> tree;
     try {
@@ -217,13 +226,13 @@ void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderL
         reportFailure(error);
         return;
     }
-    if (tree->listedFolder().identity != folder.identity) {
+    if (!foundAsMet(folder, tree->listedFolder().identity, tree->listedFolder().throughLink)) {
         reportFailure(runtime::replacedFolderError(folder.path));
         return;
     }
     OutcomeRecorder recorder(m_files, m_progress);
     TerminalControls controls(m_request, *tree, folder.shown, recorder, m_progress, m_streams);
-    controls.setPlainFiles(std::move(plainFiles));
+    controls.setWithin(folder.within);
     if (m_request.dryRun) {
         // The window's preview: the run's own steps, planned instead of made.
         const convert::SetCasePlan plan = convert::planSetCase(m_files, controls);

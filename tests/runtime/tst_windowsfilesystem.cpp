@@ -67,6 +67,7 @@ private slots:
     void ownExecutableOnlyInItsOwnFolder();
     void listingHidesByAttributeAlone_data();
     void listingHidesByAttributeAlone();
+    void lookAtAFolderRefusesWhatAReadingRefuses();
     void errorsMapToThePosixNumbers_data();
     void errorsMapToThePosixNumbers();
 
@@ -397,6 +398,26 @@ void TestWindowsFileSystem::listingHidesByAttributeAlone()
     for (const QString &name : names) {
         ::SetFileAttributesW(QDir::toNativeSeparators(m_folder + '/' + name).toStdWString().c_str(),
                              FILE_ATTRIBUTE_NORMAL);
+    }
+}
+
+// The handle held opens files too: a look at a path refuses what a reading of it refuses.
+void TestWindowsFileSystem::lookAtAFolderRefusesWhatAReadingRefuses()
+{
+    QVERIFY(QDir(m_folder).mkdir(QStringLiteral("Data")));
+    QVERIFY(writeFile(m_folder + QStringLiteral("/Data/a.txt"), "a"));
+    QVERIFY(writeFile(m_folder + QStringLiteral("/file"), "f"));
+    const QString data = m_folder + QStringLiteral("/Data");
+    const FolderListing look = lookAtFolder(data);
+    QVERIFY(look.folder == readFolder(data, EntryKind::PlainFile).folder);
+    QVERIFY(look.names.empty());
+    for (const QString &name : {QStringLiteral("file"), QStringLiteral("missing")}) {
+        const QString path = m_folder + QLatin1Char('/') + name;
+        const std::optional<RuntimeError> looked = errorOf([&] { lookAtFolder(path); });
+        const std::optional<RuntimeError> read =
+            errorOf([&] { readFolder(path, EntryKind::Folder); });
+        QVERIFY2(looked && read, qPrintable(name));
+        QCOMPARE(looked->number(), read->number());
     }
 }
 

@@ -43,7 +43,7 @@ QString FakeControls::folderListPath()
 runtime::ListedFolder FakeControls::listedFolder()
 {
     m_log.record(QStringLiteral("listedFolder"));
-    return {path, identity, false, {}};
+    return {path, identity};
 }
 
 qint16 FakeControls::folderListCount()

@@ -82,9 +82,15 @@ private:
 };
 
 // The folder at swapped moved aside (to swapped.real), and in its place a link to target or,
-// where target is empty, a new folder with a file NEW.TXT.
+// where target is empty, a new folder with a file NEW.TXT. A target ending in "=MOVED" names
+// where the folder itself is moved to, out of the tree, and the link leads to it there.
 bool swapFolder(const QByteArray &swapped, const QByteArray &target)
 {
+    if (target.endsWith("=MOVED")) {
+        const QByteArray movedTo = target.chopped(6);
+        return ::rename(swapped.constData(), movedTo.constData()) == 0 &&
+               ::symlink(movedTo.constData(), swapped.constData()) == 0;
+    }
     if (::rename(swapped.constData(), (swapped + ".real").constData()) != 0)
         return false;
     if (!target.isEmpty())
@@ -248,6 +254,16 @@ void TestTerminalRun::walksOnlyTheTreeItFound_data()
     QTest::newRow("a folder with nothing below, at its own run's start, for another folder")
         << "/Top/B/Inner" << QByteArray("/Top/B/Inner") << QByteArray()
         << QByteArrayList{"f:Top/b/inner.real/X.TXT=x", "f:Top/b/inner/NEW.TXT=n"} << notTheListed;
+    // The same folder, moved out of the tree with a link left in its place (or in the place of
+    // a folder above it): by identity it is still the one the walk found, but no longer inside
+    // the folder given.
+    const QString movedOut = QStringLiteral("it is no longer inside the folder given (error 76)");
+    QTest::newRow("a folder above, moved out with a link left, before a folder below runs")
+        << "/Top/B/Inner" << QByteArray("/Top/B") << QByteArray("/Moved=MOVED")
+        << QByteArrayList{"f:Moved/Inner/X.TXT=x", "d:Moved/Inner"} << movedOut;
+    QTest::newRow("a folder, moved out with a link left, before the walk goes into it")
+        << "/Top/A" << QByteArray("/Top/B") << QByteArray("/Moved=MOVED")
+        << QByteArrayList{"f:Moved/Inner/X.TXT=x", "d:Moved/Inner"} << replaced;
 }
 
 // A folder of the tree swapped for a link to another folder, or for another folder, while the
@@ -296,18 +312,17 @@ void TestTerminalRun::runsOnWhatIsThereAtItsRun_data()
     QTest::newRow("a folder added above then is renamed, not gone into")
         << "/Top/A" << QByteArrayList{"d:Top/LATEDIR", "f:Top/LATEDIR/IN.TXT=i"}
         << QByteArrayList{"d:Top/latedir", "f:Top/latedir/IN.TXT=i"};
-    // Inner holds no folder to go into: both its lists are the walk's read, a moment before.
-    QTest::newRow("a file added to a folder with nothing below, at its run's start, keeps its name")
+    // Inner holds no folder to go into: its folder list is the walk's read, its files are not.
+    QTest::newRow("a file added to a folder with nothing below, at its run's start, is renamed")
         << "/Top/B/Inner" << QByteArrayList{"f:Top/B/Inner/LATE.TXT=l"}
-        << QByteArrayList{"f:Top/b/inner/LATE.TXT=l", "f:Top/b/inner/x.txt=x"};
+        << QByteArrayList{"f:Top/b/inner/late.txt=l", "f:Top/b/inner/x.txt=x"};
     QTest::newRow("a folder added there then keeps its name, as the list was read before")
         << "/Top/B/Inner" << QByteArrayList{"d:Top/B/Inner/LATEDIR"}
         << QByteArrayList{"d:Top/b/inner/LATEDIR", "f:Top/b/inner/x.txt=x"};
 }
 
 // Items another user adds during the walk: a folder's run treats what the folder holds when
-// that run begins, as a run started from the window over it then would; a folder with nothing
-// below, what the walk's read found in it a moment before.
+// that run begins, as a run started from the window over it then would.
 void TestTerminalRun::runsOnWhatIsThereAtItsRun()
 {
     QFETCH(QString, trigger);

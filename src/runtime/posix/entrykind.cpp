@@ -10,7 +10,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <utility>
 
 namespace runtime::posix {
 
@@ -62,17 +61,12 @@ void listEntriesOfKind(DirectoryStream &entries, EntryKind kind, FolderListing &
     const int folderFd = entries.fd();
     const bool withIdentities = kind == EntryKind::PlainFile && isInPlaceLocalVolume(folderFd);
     entries.forEachVisible([&](const DirectoryEntry &entry) {
-        if (kindOfEntry(folderFd, entry) == kind)
-            addListedEntry(listing, decodeName(entry.name), entry, withIdentities);
+        if (kindOfEntry(folderFd, entry) != kind)
+            return;
+        listing.names.push_back(decodeName(entry.name));
+        if (withIdentities)
+            listing.identities.push_back({listing.folder.volume, entry.number});
     });
-}
-
-void addListedEntry(FolderListing &listing, QString name, const DirectoryEntry &entry,
-                    bool withIdentity)
-{
-    listing.names.push_back(std::move(name));
-    if (withIdentity)
-        listing.identities.push_back({listing.folder.volume, entry.number});
 }
 
 } // namespace runtime::posix

@@ -28,9 +28,4 @@ OpenedFolder openFolderToList(const QString &folder, const QString &action, stru
 // entries tell them.
 void listEntriesOfKind(DirectoryStream &entries, EntryKind kind, FolderListing &listing);
 
-// One entry of the listing's kind, named name, into it; its identity too where withIdentity
-// (the file system's entries tell it: isInPlaceLocalVolume).
-void addListedEntry(FolderListing &listing, QString name, const DirectoryEntry &entry,
-                    bool withIdentity);
-
 } // namespace runtime::posix

@@ -91,6 +91,7 @@ struct Refusal
 {
     int error = 0; // 0: another item stands at the path
     bool unrepresentable = false;
+    bool outside = false; // the folder, moved out of the one the run was given
 
     RuntimeError toError(ErrorSubject subject, const QString &action) const
     {
@@ -98,6 +99,11 @@ struct Refusal
             return posix::unrepresentableNameError(action);
         if (error != 0)
             return systemError(error, subject, action);
+        if (outside) {
+            return RuntimeError(errors::PathNotFound,
+                                action +
+                                    QStringLiteral(": it is no longer inside the folder given"));
+        }
         // 76, as for a folder that has gone: the path no longer leads to the folder the user
         // opened.
         return RuntimeError(errors::PathNotFound,
@@ -117,9 +123,34 @@ struct RunFolder
     // Opened for reading its entries too, and whether they were read since.
     bool readable = false;
     bool entriesRead = false;
-    // Its plain files as the caller read them just before: the first enumeration's.
-    std::shared_ptr<const FolderListing> plainFiles;
 };
+
+// Whether the folder of fd still lies in each folder of `within`, its parent first. ".." is
+// never a link, so where a folder was moved out of the tree and a link left in its place, or in
+// the place of a folder above it, the chain leads elsewhere.
+bool liesWithin(int fd, const std::vector<ItemIdentity> &within)
+{
+    QByteArray up;
+    posix::FolderDescriptor climbed; // where the chain is longer than one path can climb
+    int from = fd;
+    for (const ItemIdentity &expected : within) {
+        up.append(up.isEmpty() ? ".." : "/..");
+        struct stat status;
+        if (::fstatat(from, up.constData(), &status, 0) != 0 ||
+            posix::identityOf(status) != expected)
+            return false;
+        if (up.size() > PATH_MAX / 2) {
+            posix::FolderDescriptor next(
+                ::openat(from, up.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (!next.isValid())
+                return false;
+            climbed = std::move(next);
+            from = climbed.get();
+            up.clear();
+        }
+    }
+    return true;
+}
 
 // The item at path itself, a link not followed. A path longer than one system call can take
 // is looked up in its folder, opened by steps.
@@ -244,13 +275,12 @@ void PosixPlatform::beginRun(const ListedFolder &listed)
             run.refusal = Refusal{errno, false};
         else if (notAFolderNow || posix::identityOf(status) != listed.identity)
             run.refusal = Refusal{};
+        else if (!liesWithin(opened.get(), listed.within))
+            run.refusal = Refusal{0, false, true};
         else
             run.folder = std::make_unique<RenameFolder>(run.prefix, std::move(opened), m_processId,
                                                         m_record);
     }
-    if (run.folder && run.readable && listed.plainFiles &&
-        listed.plainFiles->folder == listed.identity)
-        run.plainFiles = listed.plainFiles;
     m_run = std::move(run);
 }
 
@@ -473,8 +503,6 @@ std::optional<FolderListing> PosixPlatform::runFolderFiles()
 {
     if (!m_workingInRunFolder || !m_run->readable)
         return std::nullopt;
-    if (const std::shared_ptr<const FolderListing> given = std::exchange(m_run->plainFiles, {}))
-        return *given;
     const auto before = std::exchange(m_run->entriesRead, true)
                             ? posix::DirectoryStream::Borrowed::ReadBefore
                             : posix::DirectoryStream::Borrowed::Unread;

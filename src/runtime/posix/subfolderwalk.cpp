@@ -8,7 +8,6 @@
 #include "runtime/posix/entrykind.h"
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/folderdescriptor.h"
-#include "runtime/posix/localvolume.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/systemerror.h"
 
@@ -50,10 +49,7 @@ FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expecte
         throw replacedFolderError(folder);
     posix::DirectoryStream entries(opened.descriptor, action);
     const int folderFd = entries.fd();
-    FolderToWalk read{{},
-                      {posix::identityOf(own), opened.throughLink, {}, {}},
-                      {posix::identityOf(own), false, {}, {}}};
-    const bool withIdentities = posix::isInPlaceLocalVolume(folderFd);
+    FolderToWalk read{{}, {posix::identityOf(own), opened.throughLink, {}, {}}};
     entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
         std::optional<QString> name;
         const auto decoded = [&]() -> const QString & {
@@ -64,11 +60,8 @@ FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expecte
         if (const std::optional<ItemIdentity> identity =
                 folderOnVolume(folderFd, entry, own.st_dev))
             read.subfolders.push_back({decoded(), *identity});
-        const std::optional<EntryKind> kind = posix::kindOfEntry(folderFd, entry);
-        if (kind == EntryKind::Folder)
+        if (posix::kindOfEntry(folderFd, entry) == EntryKind::Folder)
             read.folderList.names.push_back(decoded());
-        else if (kind == EntryKind::PlainFile)
-            posix::addListedEntry(read.plainFiles, decoded(), entry, withIdentities);
     });
     return read;
 }

@@ -42,6 +42,23 @@ QString readAction(const QString &folder)
     return QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
 }
 
+// The search of the folder's entries begun, its first entry in data; not valid where the folder
+// holds none. A file, or a folder that may be entered but not listed, is refused here: the
+// handle held opens both.
+windows::FindHandle searchEntries(const QString &folder, WIN32_FIND_DATAW &data,
+                                  const QString &action)
+{
+    windows::FindHandle search(
+        ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
+                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    if (!search.isValid()) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            throw windows::systemError(error, ErrorSubject::Folder, action);
+    }
+    return search;
+}
+
 } // namespace
 
 // The folder is held open while its entries are read, not to be renamed or deleted meanwhile,
@@ -53,15 +70,9 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     HeldFolder held = holdFolder(folder, action);
     FolderListing &listing = held.listing;
     WIN32_FIND_DATAW data;
-    const windows::FindHandle search(
-        ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
-                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-    if (!search.isValid()) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return std::move(listing);
-        throw windows::systemError(error, ErrorSubject::Folder, action);
-    }
+    const windows::FindHandle search = searchEntries(folder, data, action);
+    if (!search.isValid())
+        return std::move(listing);
     do {
         if (isDotName(QStringView(static_cast<const wchar_t *>(data.cFileName))))
             continue;
@@ -82,9 +93,15 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
     return readFolder(folder, kind).names;
 }
 
+// Its first entry is looked for, and left unread: that is what tells a folder that can be
+// listed here.
 FolderListing lookAtFolder(const QString &folder)
 {
-    return holdFolder(folder, readAction(folder)).listing;
+    const QString action = readAction(folder);
+    HeldFolder held = holdFolder(folder, action);
+    WIN32_FIND_DATAW data;
+    searchEntries(folder, data, action);
+    return std::move(held.listing);
 }
 
 } // namespace runtime

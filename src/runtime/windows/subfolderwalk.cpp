@@ -46,7 +46,7 @@ FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expecte
         throw windows::systemError(::GetLastError(), ErrorSubject::Folder, action);
     if (facts->isLink || facts->identity != expected)
         throw replacedFolderError(folder);
-    FolderToWalk read{{}, {facts->identity, false, {}, {}}, {}};
+    FolderToWalk read{{}, {facts->identity, false, {}, {}}};
     WIN32_FIND_DATAW data;
     const windows::FindHandle search(
         ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
