@@ -38,15 +38,6 @@ protected:
 // platform's folder defines it.
 std::unique_ptr<JournalAppender> openJournalAppender(const QString &path, qint64 wholeLength);
 
-// The journal at path begun anew in place with firstLines (whole lines), for appends after
-// them: the file cut to nothing and written again, which spares a new file its write-through
-// to the disk and its rename. Only the journal as the program leaves it qualifies: a plain file
-// of this user's alone, with no other name, that no other appender holds. Null where it does
-// not, or where it cannot be begun so; the caller then replaces the journal whole. Each
-// platform's folder defines it.
-std::unique_ptr<JournalAppender> beginJournalInPlace(const QString &path,
-                                                     QByteArrayView firstLines);
-
 // The error of an action on the journal at path that failed for `reason`.
 inline RuntimeError journalError(const QString &action, const QString &path, const QString &reason)
 {

@@ -51,10 +51,7 @@ void RenameJournal::startRun(const QString &folderPath, const ItemIdentity &fold
     std::vector<journal::Record> records{journal::RunRecord{journalBytes(folderPath), folder}};
     const std::vector<journal::Record> carried = openTwoStepRecords();
     records.insert(records.end(), carried.begin(), carried.end());
-    if (carried.empty())
-        beginInPlace(records);
-    else
-        replaceJournal(records);
+    replaceJournal(records);
     m_runStarted = true;
     m_abandoned.clear();
 }
@@ -354,25 +351,6 @@ void RenameJournal::replaceJournal(const std::vector<journal::Record> &records)
         throw journalError(QStringLiteral("write"), filePath(), reason);
     m_wholeLength = bytes.size();
     openForAppend();
-}
-
-// With nothing carried over, losing the old journal to a kill loses nothing still needed: the
-// file is begun anew where it is, at a fraction of the cost of making and writing through a new
-// one, which a run's start otherwise pays before its first rename. A kill between the cut and
-// the first lines leaves an empty journal, which reads as damaged, before any rename of the
-// run; the next run sets it aside as any damaged journal.
-void RenameJournal::beginInPlace(const std::vector<journal::Record> &records)
-{
-    m_appender.reset();
-    QByteArray bytes = journal::versionLine();
-    for (const journal::Record &record : records)
-        bytes.append(journal::encodeRecord(record));
-    m_appender = beginJournalInPlace(filePath(), bytes);
-    if (!m_appender) {
-        replaceJournal(records);
-        return;
-    }
-    m_wholeLength = bytes.size();
 }
 
 void RenameJournal::openForAppend()

@@ -70,11 +70,9 @@ struct JournalRun
 // journal stays the one file the user has to know of. Records are keyed by the folder's path and
 // the temporary name; a later end() of the same pair closes a carried record.
 //
-// Two copies of the program at once share the one journal: a start while the other copy
-// writes to it replaces it, so the records the earlier copy still appends go to a file no
-// longer there. Each save is its own and nothing on disk is cut; only the earlier run can no
-// longer be undone. A start with nothing to carry over and no other writer begins the file
-// anew where it is.
+// Two copies of the program at once share the one journal: the later start replaces it, so the
+// records the earlier copy still appends go to a file no longer there. Each save is its own
+// and nothing on disk is cut; only the earlier run can no longer be undone.
 //
 // Every failure to read or write throws RuntimeError (75) naming the journal and the reason.
 class RenameJournal : public TwoStepRecord
@@ -144,7 +142,6 @@ private:
     std::optional<QByteArray> readBytes() const;
     void setDamagedJournalAside(const QString &fault);
     void replaceJournal(const std::vector<journal::Record> &records);
-    void beginInPlace(const std::vector<journal::Record> &records);
     void openForAppend();
     void append(const journal::Record &record);
     std::vector<journal::Record> openTwoStepRecords() const;

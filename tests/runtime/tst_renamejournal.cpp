@@ -26,8 +26,6 @@
 
 #if !defined(Q_OS_WIN)
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #endif
 
 using namespace runtime;
@@ -126,8 +124,6 @@ private slots:
     void fullJournalEndsAtItsLastWholeRecord_data();
     void fullJournalEndsAtItsLastWholeRecord();
     void secondWriterIsRefusedWhileOneWrites();
-    void newRunBeginsInPlaceOnlyWhereNothingBesideChanges_data();
-    void newRunBeginsInPlaceOnlyWhereNothingBesideChanges();
     void stateFolderFollowsTheUsersSetting();
 
 private:
@@ -681,71 +677,6 @@ void TestRenameJournal::secondWriterIsRefusedWhileOneWrites()
     QVERIFY(run);
     QCOMPARE(run->renames.size(), size_t(2));
     QVERIFY(!run->renames[0].undone);
-}
-
-void TestRenameJournal::newRunBeginsInPlaceOnlyWhereNothingBesideChanges_data()
-{
-    QTest::addColumn<QString>("setUp"); // what was done to the earlier run's journal
-    QTest::addColumn<bool>("inPlace");
-    QTest::newRow("as the earlier run left it") << QString() << true;
-    QTest::newRow("another name of it beside") << QStringLiteral("hard link") << false;
-    QTest::newRow("made readable by others") << QStringLiteral("readable") << false;
-    QTest::newRow("another copy still writing to it") << QStringLiteral("writer") << false;
-}
-
-// A new run with nothing to carry begins the last run's file anew where it is, where cutting
-// it changes nothing but the journal itself; else the journal is replaced whole.
-void TestRenameJournal::newRunBeginsInPlaceOnlyWhereNothingBesideChanges()
-{
-#if defined(Q_OS_WIN)
-    QSKIP("Windows replaces the journal whole.");
-#else
-    QFETCH(QString, setUp);
-    QFETCH(bool, inPlace);
-    {
-        RenameJournal earlier(m_state->path());
-        earlier.startRun(QStringLiteral("/old"), {1, 2});
-        earlier.recordRename(QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {1, 3});
-        earlier.finishRun();
-    }
-    const QByteArray earlierBytes = readFile(journalFile());
-    const QByteArray path = QFile::encodeName(journalFile());
-    const QString beside = m_state->filePath(QStringLiteral("beside"));
-    std::optional<RenameJournal> writer;
-    if (setUp == QLatin1String("hard link")) {
-        QVERIFY(::link(path.constData(), QFile::encodeName(beside).constData()) == 0);
-    } else if (setUp == QLatin1String("readable")) {
-        QVERIFY(::chmod(path.constData(), 0644) == 0);
-    } else if (setUp == QLatin1String("writer")) {
-        writer.emplace(m_state->path());
-        writer->recordUndone({QStringLiteral("/old"), {1, 2}},
-                             {QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {1, 3}, false});
-    }
-    struct stat before;
-    QVERIFY(::lstat(path.constData(), &before) == 0);
-
-    RenameJournal journal(m_state->path());
-    journal.startRun(QStringLiteral("/new"), {4, 5});
-    journal.recordRename(QStringLiteral("B.TXT"), QStringLiteral("b.txt"), {4, 6});
-    if (writer) {
-        writer->recordUndone({QStringLiteral("/old"), {1, 2}},
-                             {QStringLiteral("C.TXT"), QStringLiteral("c.txt"), {1, 7}, false});
-    }
-    journal.finishRun();
-
-    struct stat after;
-    QVERIFY(::lstat(path.constData(), &after) == 0);
-    QCOMPARE(after.st_ino == before.st_ino, inPlace);
-    QVERIFY(S_ISREG(after.st_mode));
-    QCOMPARE(after.st_mode & 0777, mode_t(0600));
-    const std::optional<JournalRun> run = RenameJournal(m_state->path()).lastRun();
-    QVERIFY(run);
-    QCOMPARE(run->folderPath, QStringLiteral("/new"));
-    QCOMPARE(run->renames.size(), size_t(1));
-    QCOMPARE(run->renames[0].newName, QStringLiteral("b.txt"));
-    if (QFileInfo::exists(beside))
-        QCOMPARE(readFile(beside), earlierBytes);
-#endif
 }
 
 void TestRenameJournal::stateFolderFollowsTheUsersSetting()

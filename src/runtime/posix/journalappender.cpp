@@ -179,31 +179,4 @@ std::unique_ptr<JournalAppender> openJournalAppender(const QString &path, qint64
                                            locked && posix::isInPlaceLocalVolume(descriptor));
 }
 
-std::unique_ptr<JournalAppender> beginJournalInPlace(const QString &path, QByteArrayView firstLines)
-{
-    const int descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor < 0)
-        return nullptr;
-    // Cutting a file with another name, or another user's, would change what stands beside
-    // the journal; one that others may read is left to be replaced by one that they may not.
-    struct stat status
-    {
-    };
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_uid != ::geteuid() || (status.st_mode & 077) != 0 || status.st_nlink != 1 ||
-        ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 || ::ftruncate(descriptor, 0) != 0) {
-        ::close(descriptor);
-        return nullptr;
-    }
-    auto journal = std::make_unique<MappedJournal>(path, descriptor, 0,
-                                                   posix::isInPlaceLocalVolume(descriptor));
-    try {
-        journal->append(firstLines);
-    } catch (const RuntimeError &) {
-        return nullptr;
-    }
-    return journal;
-}
-
 } // namespace runtime

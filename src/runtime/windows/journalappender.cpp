@@ -46,12 +46,4 @@ std::unique_ptr<JournalAppender> openJournalAppender(const QString &path, qint64
     return std::make_unique<WrittenJournal>(std::move(file), wholeLength);
 }
 
-// Windows keeps replacing the journal whole: the cost this spares was measured on Linux only.
-std::unique_ptr<JournalAppender> beginJournalInPlace(const QString &path, QByteArrayView firstLines)
-{
-    static_cast<void>(path);
-    static_cast<void>(firstLines);
-    return nullptr;
-}
-
 } // namespace runtime
