@@ -29,6 +29,13 @@ namespace terminal {
 
 namespace {
 
+// A folder above one of the run, and the folders above it in turn.
+struct Ancestry
+{
+    runtime::ItemIdentity identity;
+    std::shared_ptr<const Ancestry> above;
+};
+
 // A folder of the run: where it is, and how the messages name it (as the user spelled the
 // folder given, and the names below it).
 struct RunFolder
@@ -40,18 +47,24 @@ struct RunFolder
     runtime::ItemIdentity identity;
     // The path's last part was a link to the folder: only a folder given can be one.
     bool throughLink = false;
-    // The folders it lies in, its parent first, up to the folder given.
-    std::vector<runtime::ItemIdentity> within = {};
+    // The folders it lies in, its parent first, up to the folder given; shared with the folders
+    // beside it, so that a deep tree's walk holds each once.
+    std::shared_ptr<const Ancestry> above = {};
 };
 
 RunFolder below(const RunFolder &folder, const runtime::WalkedFolder &subfolder)
 {
-    RunFolder child{runtime::joinPath(folder.path, subfolder.name),
-                    runtime::joinPath(folder.shown, subfolder.name), subfolder.identity, false};
-    child.within.reserve(folder.within.size() + 1);
-    child.within.push_back(folder.identity);
-    child.within.insert(child.within.end(), folder.within.begin(), folder.within.end());
-    return child;
+    return {runtime::joinPath(folder.path, subfolder.name),
+            runtime::joinPath(folder.shown, subfolder.name), subfolder.identity, false,
+            std::make_shared<const Ancestry>(Ancestry{folder.identity, folder.above})};
+}
+
+std::vector<runtime::ItemIdentity> folderAbove(const RunFolder &folder)
+{
+    std::vector<runtime::ItemIdentity> identities;
+    for (const Ancestry *at = folder.above.get(); at != nullptr; at = at->above.get())
+        identities.push_back(at->identity);
+    return identities;
 }
 
 // What a walk or a run of folder finds at its path is the folder met before, reached as it was
@@ -232,7 +245,7 @@ void TerminalRun::runOne(const RunFolder &folder, std::optional<runtime::FolderL
     }
     OutcomeRecorder recorder(m_files, m_progress);
     TerminalControls controls(m_request, *tree, folder.shown, recorder, m_progress, m_streams);
-    controls.setWithin(folder.within);
+    controls.setWithin(folderAbove(folder));
     if (m_request.dryRun) {
         // The window's preview: the run's own steps, planned instead of made.
         const convert::SetCasePlan plan = convert::planSetCase(m_files, controls);

@@ -127,27 +127,37 @@ struct RunFolder
 
 // Whether the folder of fd still lies in each folder of `within`, its parent first. ".." is
 // never a link, so where a folder was moved out of the tree and a link left in its place, or in
-// the place of a folder above it, the chain leads elsewhere.
+// the place of a folder above it, the chain leads elsewhere. A path climbs a few levels at a
+// time, and the folder it reaches is opened to climb on from, so that a deep chain costs a
+// lookup per level rather than per level squared.
 bool liesWithin(int fd, const std::vector<ItemIdentity> &within)
 {
+    constexpr int LevelsPerPath = 16;
+#if defined(O_PATH)
+    constexpr int ClimbFlags = O_PATH | O_DIRECTORY | O_CLOEXEC; // no read permission needed
+#else
+    constexpr int ClimbFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
     QByteArray up;
-    posix::FolderDescriptor climbed; // where the chain is longer than one path can climb
+    posix::FolderDescriptor climbed;
     int from = fd;
     for (const ItemIdentity &expected : within) {
         up.append(up.isEmpty() ? ".." : "/..");
         struct stat status;
-        if (::fstatat(from, up.constData(), &status, 0) != 0 ||
+        if (up.count('/') + 1 < LevelsPerPath) {
+            if (::fstatat(from, up.constData(), &status, 0) != 0 ||
+                posix::identityOf(status) != expected)
+                return false;
+            continue;
+        }
+        // Opened first and then looked at, so that the folder climbed on from is the one checked.
+        posix::FolderDescriptor next(::openat(from, up.constData(), ClimbFlags));
+        if (!next.isValid() || ::fstat(next.get(), &status) != 0 ||
             posix::identityOf(status) != expected)
             return false;
-        if (up.size() > PATH_MAX / 2) {
-            posix::FolderDescriptor next(
-                ::openat(from, up.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            if (!next.isValid())
-                return false;
-            climbed = std::move(next);
-            from = climbed.get();
-            up.clear();
-        }
+        climbed = std::move(next);
+        from = climbed.get();
+        up.clear();
     }
     return true;
 }
