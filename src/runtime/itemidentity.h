@@ -31,7 +31,8 @@ struct ListedFolder
     // For a folder below the one a run was given (a walk through a tree), the folders it lies
     // in, its parent first, up to the one given: a run acts in it only while it still lies in
     // them, so that a folder moved out of the tree, with a link left where it or a folder above
-    // it was, is not acted in. Empty for a folder given.
+    // it was, is not acted in. A level whose identity is not known (zero, as no item's is) is
+    // climbed without a look. Empty for a folder given.
     std::vector<ItemIdentity> within = {};
 };
 

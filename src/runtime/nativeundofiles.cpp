@@ -15,6 +15,11 @@ namespace runtime {
 
 namespace {
 
+QString withSeparator(const QString &folderPath)
+{
+    return folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
+}
+
 RuntimeError notTheRunsFolder(const QString &folderPath)
 {
     return RuntimeError(errors::PathNotFound,
@@ -35,14 +40,28 @@ std::optional<JournalRun> NativeUndoFiles::lastRun()
     return m_journal.lastRun();
 }
 
-// The path is followed as the run's list followed it; what counts is that the folder found
-// there is the one the run renamed in.
+// A folder given is followed as the run's list followed it; what counts is that the folder found
+// there is the one the run renamed in. A folder below the one the run began in was met by a
+// walk, which goes into no link: it is looked for as it was met, inside that folder.
 void NativeUndoFiles::begin(const QString &folderPath, const ItemIdentity &folder)
 {
+    if (!m_begun) {
+        m_runFolder = folder;
+        m_runPrefix = withSeparator(folderPath);
+    }
     const FolderListing found = lookAtFolder(folderPath);
     if (found.folder != folder)
         throw notTheRunsFolder(folderPath);
-    m_files.beginUndo({folderPath, folder, true});
+    ListedFolder listed{folderPath, folder, true};
+    if (folderPath.size() > m_runPrefix.size() && folderPath.startsWith(m_runPrefix)) {
+        listed.throughLink = false;
+        // Only the folder the run began in is known of the folders above: the levels between
+        // are climbed unchecked.
+        const qsizetype levels = QStringView(folderPath).sliced(m_runPrefix.size()).count(u'/') + 1;
+        listed.within.assign(std::size_t(levels - 1), ItemIdentity{});
+        listed.within.push_back(m_runFolder);
+    }
+    m_files.beginUndo(listed);
     m_begun = true;
     try {
         m_files.checkRunFolder();
@@ -53,7 +72,7 @@ void NativeUndoFiles::begin(const QString &folderPath, const ItemIdentity &folde
     }
     m_folderPath = folderPath;
     m_folder = folder;
-    m_prefix = folderPath.endsWith(QLatin1Char('/')) ? folderPath : folderPath + QLatin1Char('/');
+    m_prefix = withSeparator(folderPath);
     m_recordFailed = false;
 }
 

@@ -31,6 +31,11 @@ private:
     ItemIdentity m_folder;
     QString m_prefix; // the folder's path and a separator
     bool m_begun = false;
+    // The folder the undone run began in, and its path with a separator: a folder of the run
+    // below it was walked into, never reached through a link, and is acted in only while it
+    // still lies in it.
+    ItemIdentity m_runFolder;
+    QString m_runPrefix;
     bool m_recordFailed = false;
 };
 

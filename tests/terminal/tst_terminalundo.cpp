@@ -303,6 +303,18 @@ void TestTerminalUndo::runOverSeveralFoldersIsUndone_data()
     QTest::addColumn<QString>("err");
     QTest::newRow("two folders given") << "two" << 0 << "";
     QTest::newRow("a tree") << "tree" << 0 << "";
+    // A run over files alone keeps the folders' names, so the paths the journal holds still
+    // lead there, through the link; the folder is looked for as the walk met it, inside.
+    const QString movedOut = QStringLiteral(
+        "namesmith: cannot put back \"%1/Sub/%2\" as \"%1/Sub/%3\": The last run cannot be "
+        "undone: \"%1/Sub%4\" is no longer the folder it renamed in; another item stands at "
+        "its path (error 76)\n");
+    QTest::newRow("a subfolder moved out, a link left")
+        << "moved out" << 1 << movedOut.arg("%1", "Deep/c.txt", "Deep/C.TXT", "/Deep");
+    QTest::newRow("a folder above moved out, a link left")
+        << "moved out above" << 1
+        << movedOut.arg("%1", "b.txt", "B.TXT", "") +
+               movedOut.arg("%1", "Deep/c.txt", "Deep/C.TXT", "/Deep");
     QTest::newRow("a subfolder replaced since")
         << "replaced" << 1
         << "namesmith: cannot put back \"%1/Sub/deep\" as \"%1/Sub/Deep\": another item bears "
@@ -322,7 +334,9 @@ void TestTerminalUndo::runOverSeveralFoldersIsUndone()
     QVERIFY(secondFolder.create({"f:E.TXT=x"}));
     const QString first = firstFolder.path();
     const QString second = secondFolder.path();
+    const bool movedOut = form.startsWith(u"moved out");
     const Result lowered = run(form == u"two" ? QStringList{QStringLiteral("-lf"), first, second}
+                               : movedOut     ? QStringList{QStringLiteral("-lfr"), first}
                                               : QStringList{QStringLiteral("-lfdr"), first});
     QCOMPARE(lowered.err, QString());
     QCOMPARE(lowered.status, 0);
@@ -337,11 +351,31 @@ void TestTerminalUndo::runOverSeveralFoldersIsUndone()
         QVERIFY(QDir().mkdir(deep));
         QVERIFY(createNewFile(deep + QStringLiteral("/c.txt")));
     }
+    // Another user moves a folder of the tree out of it and leaves a link to it in its place.
+    const QString outside = m_temp->path() + QStringLiteral("/outside");
+    if (form == u"moved out") {
+        QVERIFY(QDir().rename(first + QStringLiteral("/Sub/Deep"), outside));
+        QVERIFY(QFile::link(outside, first + QStringLiteral("/Sub/Deep")));
+    }
+    if (form == u"moved out above") {
+        QVERIFY(QDir().rename(first + QStringLiteral("/Sub"), outside));
+        QVERIFY(QFile::link(outside, first + QStringLiteral("/Sub")));
+    }
 
     const Result undone = run({QStringLiteral("--undo"), first});
     QCOMPARE(undone.err, QString(err).replace(QStringLiteral("%1"), first));
     QCOMPARE(undone.status, status);
-    if (form == u"replaced") {
+    if (movedOut) {
+        // What was moved out keeps the names the run gave; the rest of the tree is put back.
+        QCOMPARE(namesIn(form == u"moved out" ? outside : outside + QStringLiteral("/Deep")),
+                 QStringList{QStringLiteral("c.txt")});
+        QCOMPARE(namesIn(first), (QStringList{"A.TXT", "Other", "Sub"}));
+        QCOMPARE(namesIn(first + QStringLiteral("/Other")), QStringList{QStringLiteral("D.TXT")});
+        if (form == u"moved out")
+            QCOMPARE(namesIn(first + QStringLiteral("/Sub")), (QStringList{"B.TXT", "Deep"}));
+        else
+            QCOMPARE(namesIn(outside), (QStringList{"Deep", "b.txt"}));
+    } else if (form == u"replaced") {
         QCOMPARE(firstFolder.listing(),
                  sorted({"f:A.TXT=x", "d:Other", "f:Other/D.TXT=x", "d:Sub", "f:Sub/B.TXT=x",
                          "d:Sub/deep", "f:Sub/deep/c.txt=x", "d:moved", "f:moved/c.txt=x"}));

@@ -145,6 +145,8 @@ bool liesWithin(int fd, const std::vector<ItemIdentity> &within)
         up.append(up.isEmpty() ? ".." : "/..");
         struct stat status;
         if (up.count('/') + 1 < LevelsPerPath) {
+            if (expected == ItemIdentity{})
+                continue;
             if (::fstatat(from, up.constData(), &status, 0) != 0 ||
                 posix::identityOf(status) != expected)
                 return false;
@@ -153,7 +155,7 @@ bool liesWithin(int fd, const std::vector<ItemIdentity> &within)
         // Opened first and then looked at, so that the folder climbed on from is the one checked.
         posix::FolderDescriptor next(::openat(from, up.constData(), ClimbFlags));
         if (!next.isValid() || ::fstat(next.get(), &status) != 0 ||
-            posix::identityOf(status) != expected)
+            (expected != ItemIdentity{} && posix::identityOf(status) != expected))
             return false;
         climbed = std::move(next);
         from = climbed.get();
