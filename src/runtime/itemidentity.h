@@ -32,7 +32,8 @@ struct ListedFolder
     // in, its parent first, up to the one given: a run acts in it only while it still lies in
     // them, so that a folder moved out of the tree, with a link left where it or a folder above
     // it was, is not acted in. A level whose identity is not known (zero, as no item's is) is
-    // climbed without a look. Empty for a folder given.
+    // climbed without a look. Empty for a folder given. Only POSIX climbs: the Windows layer
+    // does not check it yet.
     std::vector<ItemIdentity> within = {};
 };
 
