@@ -12,9 +12,18 @@
 
 namespace runtime {
 
+namespace {
+
+QString readAction(const QString &folder)
+{
+    return QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+}
+
+} // namespace
+
 FolderListing readFolder(const QString &folder, EntryKind kind)
 {
-    const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
+    const QString action = readAction(folder);
     struct stat status;
     posix::OpenedFolder opened = posix::openFolderToList(folder, action, status);
     posix::DirectoryStream entries(opened.descriptor, action);
@@ -30,9 +39,8 @@ std::vector<QString> listFolder(const QString &folder, EntryKind kind)
 
 FolderListing lookAtFolder(const QString &folder)
 {
-    const QString action = QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
     struct stat status;
-    const posix::OpenedFolder opened = posix::openFolderToList(folder, action, status);
+    const posix::OpenedFolder opened = posix::openFolderToList(folder, readAction(folder), status);
     return {posix::identityOf(status), opened.throughLink, {}, {}};
 }
 

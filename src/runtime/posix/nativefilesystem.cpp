@@ -139,27 +139,28 @@ bool liesWithin(int fd, const std::vector<ItemIdentity> &within)
     constexpr int ClimbFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
     QByteArray up;
+    int levels = 0; // in up
     posix::FolderDescriptor climbed;
     int from = fd;
     for (const ItemIdentity &expected : within) {
-        up.append(up.isEmpty() ? ".." : "/..");
+        up.append(levels++ == 0 ? ".." : "/..");
+        const bool known = expected != ItemIdentity{};
         struct stat status;
-        if (up.count('/') + 1 < LevelsPerPath) {
-            if (expected == ItemIdentity{})
-                continue;
-            if (::fstatat(from, up.constData(), &status, 0) != 0 ||
-                posix::identityOf(status) != expected)
+        if (levels < LevelsPerPath) {
+            if (known && (::fstatat(from, up.constData(), &status, 0) != 0 ||
+                          posix::identityOf(status) != expected))
                 return false;
             continue;
         }
         // Opened first and then looked at, so that the folder climbed on from is the one checked.
         posix::FolderDescriptor next(::openat(from, up.constData(), ClimbFlags));
         if (!next.isValid() || ::fstat(next.get(), &status) != 0 ||
-            (expected != ItemIdentity{} && posix::identityOf(status) != expected))
+            (known && posix::identityOf(status) != expected))
             return false;
         climbed = std::move(next);
         from = climbed.get();
         up.clear();
+        levels = 0;
     }
     return true;
 }
