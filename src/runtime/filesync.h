@@ -13,4 +13,8 @@ namespace runtime {
 // defines it.
 bool syncToDisk(QFileDevice &file, QString &reason);
 
+// Renames the closed file at `from` to `to` in the same folder, taking the place of a file
+// there in one step; false, with the system's reason, when the system refuses.
+bool moveOver(const QString &from, const QString &to, QString &reason);
+
 } // namespace runtime

@@ -29,7 +29,9 @@ public:
 
     // Afterwards bare names given to findFirstEntry and renameItem resolve in that folder.
     virtual void setWorkingDirectory(const QString &path) = 0;
-    // Full path, no trailing separator except at the root.
+    // Full path, no trailing separator except at the root. Within a run, the text the
+    // process's own working directory had when the run first asked, or when the run last set
+    // it: a program's working directory changes only where the program sets it.
     virtual QString workingDirectory() = 0;
 
     // Plain files of the working directory (attributes 0: no folders, hidden or special

@@ -50,6 +50,7 @@ void NativeFileSystem::beginRun(const ListedFolder &folder)
     m_recording = false;
     m_runFolder = folder.identity;
     m_entriesFolder.reset();
+    m_workingDirectory.reset();
     if (m_journal == nullptr)
         return;
     try {
@@ -66,6 +67,7 @@ void NativeFileSystem::beginUndo(const ListedFolder &folder)
     m_recording = false;
     m_runFolder = folder.identity;
     m_entriesFolder.reset();
+    m_workingDirectory.reset();
 }
 
 void NativeFileSystem::endRun()
@@ -74,6 +76,7 @@ void NativeFileSystem::endRun()
     m_recording = false;
     m_runFolder.reset();
     m_entriesFolder.reset();
+    m_workingDirectory.reset();
     if (m_journal != nullptr)
         m_journal->finishRun();
 }
@@ -95,9 +98,11 @@ void NativeFileSystem::renameAndRecord(const QString &oldName, const QString &ne
     m_platform->renameItem(oldName, newName);
     if (!m_recording || oldName == newName)
         return;
-    const std::optional<ItemIdentity> listed = m_runFolder && m_runFolder == m_entriesFolder
-                                                   ? m_entries.identityOfLatest(oldName)
-                                                   : std::nullopt;
+    std::optional<ItemIdentity> listed = m_runFolder && m_runFolder == m_entriesFolder
+                                             ? m_entries.identityOfLatest(oldName)
+                                             : std::nullopt;
+    if (!listed)
+        listed = m_platform->listedRunSubfolder(oldName);
     const std::optional<ItemIdentity> item =
         m_platform->runItemIdentity(newName, listed ? &*listed : nullptr);
     if (!item)
@@ -115,12 +120,17 @@ void NativeFileSystem::renameAndRecord(const QString &oldName, const QString &ne
 
 void NativeFileSystem::setWorkingDirectory(const QString &path)
 {
+    m_workingDirectory.reset();
     m_platform->setWorkingDirectory(path);
 }
 
 QString NativeFileSystem::workingDirectory()
 {
-    return currentWorkingDirectory();
+    if (!m_runFolder)
+        return currentWorkingDirectory();
+    if (!m_workingDirectory)
+        m_workingDirectory = currentWorkingDirectory();
+    return *m_workingDirectory;
 }
 
 QString NativeFileSystem::findFirstEntry(const QString &pattern, int attributes)

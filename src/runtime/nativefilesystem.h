@@ -72,6 +72,11 @@ private:
     // are the same item, the listing's identities are the run folder's items'.
     std::optional<ItemIdentity> m_entriesFolder;
     std::optional<ItemIdentity> m_runFolder;
+    // The working directory's text as the run read it: kept in the process, as Windows keeps
+    // it, so that a folder pass asks the system once and not once per subfolder. The run's
+    // own renames change at most the letter case of a folder above it, which the working
+    // folder's comparison ignores; a rename by another program is seen from the next run on.
+    std::optional<QString> m_workingDirectory;
 };
 
 } // namespace runtime

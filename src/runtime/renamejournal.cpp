@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
@@ -344,9 +345,18 @@ void RenameJournal::replaceJournal(const std::vector<journal::Record> &records)
     QByteArray bytes = journal::versionLine();
     for (const journal::Record &record : records)
         bytes.append(journal::encodeRecord(record));
+    // A two-step rename under way, carried over, holds a name that may exist nowhere else, and
+    // the old journal may have it on the disk already: the new one must not put it at risk by
+    // taking its place unwritten. Without one, a journal is worth no wait for the disk at each
+    // run's start; the records that follow are left to the system's writing back as well.
+    const bool carriesTwoSteps =
+        std::any_of(records.begin(), records.end(), [](const journal::Record &record) {
+            return std::holds_alternative<journal::BegunRecord>(record);
+        });
     // The names of the user's files are the user's business.
     if (const QString reason =
-            replaceWholeFile(filePath(), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            replaceWholeFile(filePath(), bytes, QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+                             carriesTwoSteps ? Durability::OnDisk : Durability::AsWritten);
         !reason.isEmpty())
         throw journalError(QStringLiteral("write"), filePath(), reason);
     m_wholeLength = bytes.size();

@@ -4,12 +4,31 @@
 
 #include "runtime/filesync.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 namespace runtime {
 
-QString replaceWholeFile(const QString &path, QByteArrayView contents,
-                         std::optional<QFileDevice::Permissions> permissions)
+namespace {
+
+// Every write checked: a write cut short tells no reason, and the write of the rest then fails
+// with it.
+bool writeAll(QFileDevice &file, QByteArrayView contents)
+{
+    qsizetype written = 0;
+    while (written < contents.size()) {
+        const qint64 result = file.write(contents.data() + written, contents.size() - written);
+        if (result <= 0)
+            break;
+        written += qsizetype(result);
+    }
+    return written == contents.size() && file.flush();
+}
+
+QString replaceOnDisk(const QString &path, QByteArrayView contents,
+                      std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     // Writing in place when the folder refuses a new file would leave a cut file on a fault.
@@ -23,15 +42,7 @@ QString replaceWholeFile(const QString &path, QByteArrayView contents,
         file.cancelWriting();
         return reason;
     }
-    // A write cut short tells no reason; the write of the rest then fails with it.
-    qsizetype written = 0;
-    while (written < contents.size()) {
-        const qint64 result = file.write(contents.data() + written, contents.size() - written);
-        if (result <= 0)
-            break;
-        written += qsizetype(result);
-    }
-    if (written != contents.size() || !file.flush()) {
+    if (!writeAll(file, contents)) {
         const QString reason = file.errorString();
         file.cancelWriting();
         return reason;
@@ -44,6 +55,48 @@ QString replaceWholeFile(const QString &path, QByteArrayView contents,
     if (!file.commit())
         return file.errorString();
     return {};
+}
+
+// QSaveFile puts its file on the disk whatever it is asked; this is the same replacement
+// without that wait. The new file is made under a name no other file has (NewOnly), with its
+// permissions from the start, and closed before it is moved: Windows moves no open file.
+QString replaceAsWritten(const QString &path, QByteArrayView contents,
+                         std::optional<QFileDevice::Permissions> permissions)
+{
+    const QFileDevice::Permissions wanted =
+        permissions           ? *permissions
+        : QFile::exists(path) ? QFile::permissions(path)
+                              : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile file;
+    for (int attempt = 0;; ++attempt) {
+        file.setFileName(path +
+                         QStringLiteral(".new-%1-%2")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted))
+            break;
+        // A file already under that name is chance, worth another name; else the reason stands.
+        if (!file.exists() || attempt == 8)
+            return file.errorString();
+    }
+    const bool whole = writeAll(file, contents);
+    const QString writeFailure = file.errorString();
+    file.close();
+    QString reason;
+    if (whole && moveOver(file.fileName(), path, reason))
+        return {};
+    file.remove();
+    return whole ? reason : writeFailure;
+}
+
+} // namespace
+
+QString replaceWholeFile(const QString &path, QByteArrayView contents,
+                         std::optional<QFileDevice::Permissions> permissions, Durability durability)
+{
+    return durability == Durability::OnDisk ? replaceOnDisk(path, contents, permissions)
+                                            : replaceAsWritten(path, contents, permissions);
 }
 
 } // namespace runtime

@@ -157,12 +157,15 @@ private slots:
     void enumeratesEachPlainFileOnce();
     void journalHoldsEachRenamedItemsOwnIdentity_data();
     void journalHoldsEachRenamedItemsOwnIdentity();
+    void journalHoldsEachRenamedSubfoldersOwnIdentity_data();
+    void journalHoldsEachRenamedSubfoldersOwnIdentity();
     void refusesOtherEnumerations();
     void readOnlyFolderGives70();
     void searchOnlyFolderIsStillTheRunsFolder();
     void runFolderRemovedListsNoFile();
     void workingDirectory_data();
     void workingDirectory();
+    void workingDirectoryIsReadOnceARun();
     void failedWorkingDirectoryChangeKeepsTheOldOne();
     void workingDirectoryLongerThanAPathBuffer();
     void ownExecutable_data();
@@ -609,6 +612,50 @@ void TestNativeFileSystem::journalHoldsEachRenamedItemsOwnIdentity()
     }
 }
 
+// A folder pass's renames take their identities from one reading of the folder where its
+// entries tell them: a link to a folder, and a folder renamed before that reading, keep their
+// own all the same.
+void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity_data()
+{
+    QTest::addColumn<Place>("place");
+    for (const Place place : {Place::Temp, Place::Exfat})
+        QTest::addRow("%s", placeName(place)) << place;
+}
+
+void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity()
+{
+    QFETCH(Place, place);
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QByteArrayList setup = {"d:ALPHA", "d:Beta", "d:GAMMA", "d:delta", "f:FILE.TXT=f"};
+    if (place != Place::Exfat)
+        setup.append("l:LINKED->GAMMA");
+    QVERIFY2(folder->create(setup), qPrintable(folder->error()));
+    const QTemporaryDir state;
+    RenameJournal journal(state.path());
+    NativeFileSystem files(&journal);
+    const FolderTree list(folder->path());
+
+    files.beginRun(list.listedFolder());
+    for (qint16 i = 0; i < list.subfolderCount(); ++i) {
+        const QString path = list.entry(i);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        files.renameItem(path, path.left(slash + 1) + toLowerCase(path.mid(slash + 1)));
+    }
+    files.endRun();
+
+    const std::optional<JournalRun> run = journal.lastRun();
+    QVERIFY(run);
+    QCOMPARE(run->renames.size(), std::size_t(place == Place::Exfat ? 3 : 4));
+    for (const JournalRename &rename : run->renames) {
+        struct stat status;
+        QVERIFY(::lstat(QFile::encodeName(folder->path() + QLatin1Char('/') + rename.newName),
+                        &status) == 0);
+        QCOMPARE(rename.item, (ItemIdentity{quint64(status.st_dev), quint64(status.st_ino)}));
+    }
+}
+
 void TestNativeFileSystem::refusesOtherEnumerations()
 {
     NativeFileSystem files;
@@ -709,6 +756,35 @@ void TestNativeFileSystem::workingDirectory()
     QString first;
     QVERIFY_THROWS_NO_EXCEPTION(first = files.findFirstEntry(QStringLiteral("*.*"), 0));
     QCOMPARE(first, QStringLiteral("Inside.txt"));
+}
+
+// A run reads the working directory's text once, and again only after it sets it; the next
+// run reads it anew. A folder pass asks once for every subfolder.
+void TestNativeFileSystem::workingDirectoryIsReadOnceARun()
+{
+    TempFolder folder;
+    QVERIFY2(folder.create({"d:Work", "d:Other"}), qPrintable(folder.error()));
+    const QString work = joinPath(folder.path(), QStringLiteral("Work"));
+    const QString moved = joinPath(folder.path(), QStringLiteral("Moved"));
+    const QString other = joinPath(folder.path(), QStringLiteral("Other"));
+    QVERIFY(::chdir(encodeName(work).constData()) == 0);
+
+    NativeFileSystem files;
+    files.beginRun(FolderTree(folder.path()).listedFolder());
+    QCOMPARE(files.workingDirectory(), work);
+    // Renamed by another program: this run keeps the text it read.
+    QVERIFY(::rename(encodeName(work).constData(), encodeName(moved).constData()) == 0);
+    QCOMPARE(files.workingDirectory(), work);
+    QVERIFY_THROWS_NO_EXCEPTION(files.setWorkingDirectory(other));
+    QCOMPARE(files.workingDirectory(), other);
+    files.endRun();
+
+    QVERIFY(::chdir(encodeName(moved).constData()) == 0);
+    QCOMPARE(files.workingDirectory(), moved);
+    files.beginRun(FolderTree(folder.path()).listedFolder());
+    QCOMPARE(files.workingDirectory(), moved);
+    files.endRun();
+    QVERIFY(::chdir("/") == 0);
 }
 
 void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()

@@ -87,6 +87,27 @@ constexpr char LimitedMode[] = "--write-journal-under-size-limit";
         std::printf("%d\n", i);
     }
 }
+
+// A child run with these arguments starts a run under a file size limit of that many bytes
+// and tells on stdout how the start failed, or "started".
+constexpr char LimitedStartMode[] = "--start-run-under-size-limit";
+
+[[noreturn]] void startUnderSizeLimit(const QString &stateFolder, rlim_t limit)
+{
+    RenameJournal journal(stateFolder);
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit fileSize{limit, limit};
+    if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
+        std::exit(3);
+    try {
+        journal.startRun(QStringLiteral("/media/card/") + QString(200, QLatin1Char('d')), {1, 2});
+    } catch (const RuntimeError &failure) {
+        std::printf("failed %d %s\n", failure.number(), qPrintable(failure.description()));
+        std::exit(0);
+    }
+    std::printf("started\n");
+    std::exit(0);
+}
 #endif
 
 } // namespace
@@ -123,6 +144,8 @@ private slots:
     void killedWriterKeepsEveryReturnedRecord();
     void fullJournalEndsAtItsLastWholeRecord_data();
     void fullJournalEndsAtItsLastWholeRecord();
+    void newJournalThatCannotBeWrittenLeavesTheOld_data();
+    void newJournalThatCannotBeWrittenLeavesTheOld();
     void secondWriterIsRefusedWhileOneWrites();
     void stateFolderFollowsTheUsersSetting();
 
@@ -698,6 +721,50 @@ void TestRenameJournal::stateFolderFollowsTheUsersSetting()
     QCOMPARE(stateFolder(), byDefault);
 }
 
+// A new run's journal replaces the last one whole or not at all, whether it carries a
+// two-step rename under way (and is put on the disk first) or not: a failed write leaves the
+// old journal as it was, and no part of the new one.
+void TestRenameJournal::newJournalThatCannotBeWrittenLeavesTheOld_data()
+{
+    QTest::addColumn<bool>("twoStepUnderWay");
+    QTest::newRow("a two-step rename carried over") << true;
+    QTest::newRow("nothing carried over") << false;
+}
+
+void TestRenameJournal::newJournalThatCannotBeWrittenLeavesTheOld()
+{
+#if defined(Q_OS_WIN)
+    QSKIP("A file size limit of the process is POSIX's.");
+#else
+    QFETCH(bool, twoStepUnderWay);
+    {
+        RenameJournal journal(m_state->path());
+        journal.startRun(QStringLiteral("/f"), {7, 8});
+        journal.recordRename(QStringLiteral("A.TXT"), QStringLiteral("a.txt"), {7, 10});
+        if (twoStepUnderWay)
+            journal.begin(QStringLiteral("/f"), QStringLiteral("t-1"), QStringLiteral("B.TXT"),
+                          QStringLiteral("b.txt"));
+        journal.finishRun();
+    }
+    const QByteArray before = readFile(journalFile());
+    QProcess starter;
+    starter.start(QCoreApplication::applicationFilePath(),
+                  {QString::fromLatin1(LimitedStartMode), m_state->path(), QStringLiteral("64")});
+    QVERIFY(starter.waitForFinished(60000));
+    QCOMPARE(starter.exitCode(), 0);
+    const QByteArray told = starter.readAllStandardOutput().trimmed();
+    QVERIFY2(told.startsWith("failed 75 Cannot write the rename journal"), told.constData());
+
+    QCOMPARE(readFile(journalFile()), before);
+    QCOMPARE(QDir(m_state->path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("rename-journal")});
+    RenameJournal journal(m_state->path());
+    const std::optional<JournalRun> run = journal.lastRun();
+    QVERIFY(run);
+    QCOMPARE(run->renames.size(), std::size_t(1));
+#endif
+}
+
 // The suite never touches the user's own state folder: it points XDG_STATE_HOME elsewhere
 // before anything runs.
 int main(int argc, char *argv[])
@@ -707,6 +774,8 @@ int main(int argc, char *argv[])
 #if !defined(Q_OS_WIN)
     if (argc == 4 && std::strcmp(argv[1], LimitedMode) == 0)
         writeUnderSizeLimit(QString::fromLocal8Bit(argv[2]), rlim_t(std::atoll(argv[3])));
+    if (argc == 4 && std::strcmp(argv[1], LimitedStartMode) == 0)
+        startUnderSizeLimit(QString::fromLocal8Bit(argv[2]), rlim_t(std::atoll(argv[3])));
 #endif
     QTemporaryDir stateHome;
     if (!stateHome.isValid())

@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/filesync.h"
 
+#include <QFile>
 #include <QFileDevice>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -17,6 +19,14 @@ bool syncToDisk(QFileDevice &file, QString &reason)
         result = ::fsync(file.handle());
     } while (result != 0 && errno == EINTR);
     if (result == 0)
+        return true;
+    reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
+
+bool moveOver(const QString &from, const QString &to, QString &reason)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
     reason = QString::fromLocal8Bit(std::strerror(errno));
     return false;

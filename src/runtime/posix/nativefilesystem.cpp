@@ -7,16 +7,20 @@
 #include "runtime/posix/errnomap.h"
 #include "runtime/posix/foldercaseprobe.h"
 #include "runtime/posix/folderdescriptor.h"
+#include "runtime/posix/localvolume.h"
 #include "runtime/posix/noreplacerename.h"
 #include "runtime/posix/sameitem.h"
 #include "runtime/posix/twosteprename.h"
+#include "runtime/runtimeerror.h"
 #include "runtime/workingdirectory.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
@@ -123,6 +127,10 @@ struct RunFolder
     // Opened for reading its entries too, and whether they were read since.
     bool readable = false;
     bool entriesRead = false;
+    // Its subfolders' inode numbers by their encoded names, from one reading in the run; made
+    // at the second ask, as a folder with one subfolder is cheaper to look at than to read.
+    std::optional<QHash<QByteArray, quint64>> subfolders;
+    int subfolderAsks = 0;
 };
 
 // Whether the folder of fd still lies in each folder of `within`, its parent first. ".." is
@@ -226,9 +234,12 @@ public:
     void checkRunFolder() override;
     std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                 const ItemIdentity *listed) override;
+    std::optional<ItemIdentity> listedRunSubfolder(const QString &path) override;
     std::optional<FolderListing> runFolderFiles() override;
 
 private:
+    std::optional<QStringView> runFolderItemName(const QString &path) const;
+    QHash<QByteArray, quint64> readRunSubfolders();
     void forgetFolders();
     template <typename Action> RenameFolder &folderOf(const RenameTarget &target, Action action);
     template <typename Action> RenameFolder &runFolder(Action action);
@@ -249,6 +260,7 @@ private:
     // The encoded names of the rename under way; kept, so that their storage is reused.
     QByteArray m_oldName;
     QByteArray m_newName;
+    QByteArray m_lookedUpName;
 };
 
 void PosixPlatform::forgetFolders()
@@ -479,6 +491,21 @@ void PosixPlatform::checkRunFolder()
     }
 }
 
+// The name in the run's folder that path resolves to: a bare name while the working directory
+// is that folder, or a full path of one of its items.
+std::optional<QStringView> PosixPlatform::runFolderItemName(const QString &path) const
+{
+    if (!path.contains(QLatin1Char('/'))) {
+        if (!m_workingInRunFolder)
+            return std::nullopt;
+        return QStringView(path);
+    }
+    if (path.size() > m_run->prefix.size() && path.startsWith(m_run->prefix) &&
+        path.lastIndexOf(QLatin1Char('/')) == m_run->prefix.size() - 1)
+        return QStringView(path).sliced(m_run->prefix.size());
+    return std::nullopt;
+}
+
 // One fstatat in the folder as it was opened: the cheapest look at an item that the run just
 // renamed, and one that no folder put at the path since can answer. A listing that tells the
 // item's identity spares even that (a system call costs a sizeable part of a rename).
@@ -487,27 +514,65 @@ std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path,
 {
     if (!m_run || !m_run->folder)
         return std::nullopt;
-    QStringView name;
-    if (!path.contains(QLatin1Char('/'))) {
-        if (!m_workingInRunFolder)
-            return std::nullopt;
-        name = path;
-    } else if (path.size() > m_run->prefix.size() && path.startsWith(m_run->prefix) &&
-               path.lastIndexOf(QLatin1Char('/')) == m_run->prefix.size() - 1) {
-        name = QStringView(path).sliced(m_run->prefix.size());
-    } else {
+    const std::optional<QStringView> name = runFolderItemName(path);
+    if (!name)
         return std::nullopt;
-    }
     if (listed)
         return *listed;
-    if (!isRepresentableName(name))
+    if (!isRepresentableName(*name))
         return std::nullopt;
-    setName(m_newName, name);
+    setName(m_newName, *name);
     struct stat status;
     if (::fstatat(m_run->folder->descriptor.get(), m_newName.constData(), &status,
                   AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return posix::identityOf(status);
+}
+
+// On the local volumes whose entries tell an item's own inode number, a subfolder's entry
+// tells it too, but where a volume is mounted on it; such a folder cannot be renamed (EBUSY),
+// so for a subfolder the run has just renamed the entry's number is the item's. A link's
+// entry is left to the look at the link itself.
+std::optional<ItemIdentity> PosixPlatform::listedRunSubfolder(const QString &path)
+{
+    if (!m_run || !m_run->folder || !m_run->readable)
+        return std::nullopt;
+    const std::optional<QStringView> name = runFolderItemName(path);
+    if (!name || !isRepresentableName(*name))
+        return std::nullopt;
+    if (!m_run->subfolders) {
+        if (++m_run->subfolderAsks < 2)
+            return std::nullopt;
+        m_run->subfolders = readRunSubfolders();
+    }
+    setName(m_lookedUpName, *name);
+    const auto found = m_run->subfolders->constFind(m_lookedUpName);
+    if (found == m_run->subfolders->constEnd())
+        return std::nullopt;
+    return ItemIdentity{m_run->identity.volume, *found};
+}
+
+// A reading that fails tells nothing, and each item is looked at instead: the renames it
+// would have spared a look are done already.
+QHash<QByteArray, quint64> PosixPlatform::readRunSubfolders()
+{
+    QHash<QByteArray, quint64> numbers;
+    const int fd = m_run->folder->descriptor.get();
+    if (!posix::isInPlaceLocalVolume(fd))
+        return numbers;
+    const auto before = std::exchange(m_run->entriesRead, true)
+                            ? posix::DirectoryStream::Borrowed::ReadBefore
+                            : posix::DirectoryStream::Borrowed::Unread;
+    try {
+        posix::DirectoryStream entries(fd, before, QString());
+        entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
+            if (entry.type == DT_DIR)
+                numbers.insert(entry.name.toByteArray(), entry.number);
+        });
+    } catch (const RuntimeError &) {
+        numbers.clear();
+    }
+    return numbers;
 }
 
 // The working directory is the run's folder: fchdir made it so from this very descriptor, and

@@ -138,6 +138,10 @@ public:
     std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                 const ItemIdentity *listed) override;
     // The working directory is listed by its path, as the folder list reads folders.
+    std::optional<ItemIdentity> listedRunSubfolder(const QString &) override
+    {
+        return std::nullopt;
+    }
     std::optional<FolderListing> runFolderFiles() override { return std::nullopt; }
 
 private:
