@@ -112,8 +112,8 @@ NextStep folderLoopStart(SetCaseRunState &run)
 
 NextStep workingFolderTest(SetCaseRunState &run)
 {
-    // Read anew for every entry: without a file pass in this run it is whatever an earlier run
-    // or the program's start left.
+    // Asked for every entry, as the file system tells it within a run: without a file pass in
+    // this run it is whatever an earlier run or the program's start left.
     const QString workingFolder = run.files.workingDirectory();
     const QString entry = run.controls.folderListEntry(run.folderIndex);
     // The case forms keep the length, so texts of different lengths never match: most entries

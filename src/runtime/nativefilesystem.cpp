@@ -92,17 +92,22 @@ std::optional<ItemIdentity> NativeFileSystem::runItemIdentity(const QString &pat
 }
 
 // Recorded once done, never before: the journal holds only what happened. Only a rename in the
-// run's folder is the run's; one to exactly the present name changes nothing.
+// run's folder is the run's; one to exactly the present name changes nothing. What a listing
+// of the folder tells of the item is asked before the rename, while its old name still names
+// it in the folder.
 void NativeFileSystem::renameAndRecord(const QString &oldName, const QString &newName)
 {
+    const bool recorded = m_recording && oldName != newName;
+    std::optional<ItemIdentity> listed;
+    if (recorded) {
+        if (m_runFolder && m_runFolder == m_entriesFolder)
+            listed = m_entries.identityOfLatest(oldName);
+        if (!listed)
+            listed = m_platform->listedRunSubfolder(oldName);
+    }
     m_platform->renameItem(oldName, newName);
-    if (!m_recording || oldName == newName)
+    if (!recorded)
         return;
-    std::optional<ItemIdentity> listed = m_runFolder && m_runFolder == m_entriesFolder
-                                             ? m_entries.identityOfLatest(oldName)
-                                             : std::nullopt;
-    if (!listed)
-        listed = m_platform->listedRunSubfolder(oldName);
     const std::optional<ItemIdentity> item =
         m_platform->runItemIdentity(newName, listed ? &*listed : nullptr);
     if (!item)

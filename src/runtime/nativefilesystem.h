@@ -73,9 +73,11 @@ private:
     std::optional<ItemIdentity> m_entriesFolder;
     std::optional<ItemIdentity> m_runFolder;
     // The working directory's text as the run read it: kept in the process, as Windows keeps
-    // it, so that a folder pass asks the system once and not once per subfolder. The run's
-    // own renames change at most the letter case of a folder above it, which the working
-    // folder's comparison ignores; a rename by another program is seen from the next run on.
+    // it, so that a folder pass asks the system once and not once per subfolder. The run
+    // renames only items directly in its folder: where one of them holds the working
+    // directory, the working directory lies two levels down or more and no entry's text can
+    // match it, old text or new, and the look at the item compares the last name and the
+    // item itself. A rename by another program is seen from the next run on.
     std::optional<QString> m_workingDirectory;
 };
 

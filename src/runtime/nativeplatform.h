@@ -60,9 +60,9 @@ public:
     // this run, and is taken for the look at the item where the platform's listings tell it so.
     virtual std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                         const ItemIdentity *listed) = 0;
-    // The identity of the subfolder at path, as it stood before its rename, where a reading of
-    // the run's folder in this run tells it as a look at the item would; else nothing, and the
-    // caller looks at the renamed item.
+    // The identity of the subfolder at path (a full path), asked before its rename, where a
+    // reading of the run's folder in this run tells it as a look at the item would; else
+    // nothing, and the caller looks at the renamed item.
     virtual std::optional<ItemIdentity> listedRunSubfolder(const QString &path) = 0;
     // The plain files of the working directory as readFolder gives them, where it is the run's
     // folder and that can be read through what the run holds open; nothing where the working

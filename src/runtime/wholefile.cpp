@@ -3,9 +3,12 @@
 #include "runtime/wholefile.h"
 
 #include "runtime/filesync.h"
+#include "runtime/otherinstance.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSaveFile>
 
@@ -57,12 +60,36 @@ QString replaceOnDisk(const QString &path, QByteArrayView contents,
     return {};
 }
 
+QString newFileStem(const QString &path)
+{
+    return path + QStringLiteral(".new-");
+}
+
+// A copy killed between making its new file and moving it leaves that file behind; the next
+// replacement removes each whose copy has ended. One that cannot be removed is left as it was:
+// the replacement does not depend on it.
+void removeFilesLeftByEndedCopies(const QString &path)
+{
+    const QFileInfo target(path);
+    const QString stem = newFileStem(target.fileName());
+    const QDir folder = target.dir();
+    for (const QString &name :
+         folder.entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QStringView rest = QStringView(name).sliced(stem.size());
+        bool isNumber = false;
+        const qint64 processId = rest.left(rest.indexOf(u'-')).toLongLong(&isNumber);
+        if (isNumber && !mayBeAnotherInstance(processId))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 // QSaveFile puts its file on the disk whatever it is asked; this is the same replacement
 // without that wait. The new file is made under a name no other file has (NewOnly), with its
 // permissions from the start, and closed before it is moved: Windows moves no open file.
 QString replaceAsWritten(const QString &path, QByteArrayView contents,
                          std::optional<QFileDevice::Permissions> permissions)
 {
+    removeFilesLeftByEndedCopies(path);
     const QFileDevice::Permissions wanted =
         permissions           ? *permissions
         : QFile::exists(path) ? QFile::permissions(path)
@@ -70,8 +97,8 @@ QString replaceAsWritten(const QString &path, QByteArrayView contents,
                                     QFileDevice::ReadGroup | QFileDevice::ReadOther;
     QFile file;
     for (int attempt = 0;; ++attempt) {
-        file.setFileName(path +
-                         QStringLiteral(".new-%1-%2")
+        file.setFileName(newFileStem(path) +
+                         QStringLiteral("%1-%2")
                              .arg(QCoreApplication::applicationPid())
                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly, wanted))
@@ -80,9 +107,11 @@ QString replaceAsWritten(const QString &path, QByteArrayView contents,
         if (!file.exists() || attempt == 8)
             return file.errorString();
     }
-    const bool whole = writeAll(file, contents);
-    const QString writeFailure = file.errorString();
+    // A share can tell a full disk or quota only when the file is closed.
+    bool whole = writeAll(file, contents);
     file.close();
+    whole = whole && file.error() == QFileDevice::NoError;
+    const QString writeFailure = file.errorString();
     QString reason;
     if (whole && moveOver(file.fileName(), path, reason))
         return {};

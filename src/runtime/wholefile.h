@@ -22,9 +22,11 @@ enum class Durability
 // Replaces the file at path, creating it if absent, by one holding exactly `contents`: a new
 // file is written beside it, every write checked and flushed (and put on the disk, as
 // durability asks), and only then renamed over the old one, so that on any fault (a full
-// disk, a size limit, a kill) the old file stays whole and no partial new one is left. Gives
-// the reason when it fails, else an empty text. The folder must exist. The new file has the
-// old one's permissions, or the given ones.
+// disk, a size limit, a kill) the old file stays whole and no partial new one takes its place.
+// A failed write removes the new file; one a kill left (AsWritten: `path.new-<process>-...`)
+// is removed by the next replacement once its process has ended. Gives the reason when it
+// fails, else an empty text. The folder must exist. The new file has the old one's
+// permissions, or the given ones.
 QString replaceWholeFile(const QString &path, QByteArrayView contents,
                          std::optional<QFileDevice::Permissions> permissions = std::nullopt,
                          Durability durability = Durability::OnDisk);

@@ -614,17 +614,21 @@ void TestNativeFileSystem::journalHoldsEachRenamedItemsOwnIdentity()
 
 // A folder pass's renames take their identities from one reading of the folder where its
 // entries tell them: a link to a folder, and a folder renamed before that reading, keep their
-// own all the same.
+// own all the same. A folder another user puts in the place of one after the reading keeps
+// the identity the reading told, so that an undo leaves it: it is not the item recorded.
 void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity_data()
 {
     QTest::addColumn<Place>("place");
+    QTest::addColumn<bool>("replacedAfterTheReading");
     for (const Place place : {Place::Temp, Place::Exfat})
-        QTest::addRow("%s", placeName(place)) << place;
+        QTest::addRow("%s", placeName(place)) << place << false;
+    QTest::addRow("temp: a folder replaced after the reading") << Place::Temp << true;
 }
 
 void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity()
 {
     QFETCH(Place, place);
+    QFETCH(bool, replacedAfterTheReading);
     const std::unique_ptr<TempFolder> folder = folderIn(place);
     if (!folder)
         QSKIP(qPrintable(m_exfat->unavailableReason()));
@@ -637,10 +641,25 @@ void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity()
     NativeFileSystem files(&journal);
     const FolderTree list(folder->path());
 
+    const QByteArray gamma = folder->pathBytes() + "/GAMMA";
+    const auto identityAt = [](const QByteArray &path) {
+        struct stat status;
+        return ::lstat(path.constData(), &status) == 0
+                   ? std::optional(ItemIdentity{quint64(status.st_dev), quint64(status.st_ino)})
+                   : std::nullopt;
+    };
+    const std::optional<ItemIdentity> firstGamma = identityAt(gamma);
+    QVERIFY(firstGamma);
+
     files.beginRun(list.listedFolder());
     for (qint16 i = 0; i < list.subfolderCount(); ++i) {
         const QString path = list.entry(i);
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        // ALPHA and Beta come first: the reading was made at Beta's rename.
+        if (replacedAfterTheReading && path.endsWith(QLatin1String("/GAMMA"))) {
+            QVERIFY(::rename(gamma.constData(), (gamma + ".old").constData()) == 0);
+            QVERIFY(::mkdir(gamma.constData(), 0755) == 0);
+        }
         files.renameItem(path, path.left(slash + 1) + toLowerCase(path.mid(slash + 1)));
     }
     files.endRun();
@@ -649,10 +668,15 @@ void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity()
     QVERIFY(run);
     QCOMPARE(run->renames.size(), std::size_t(place == Place::Exfat ? 3 : 4));
     for (const JournalRename &rename : run->renames) {
-        struct stat status;
-        QVERIFY(::lstat(QFile::encodeName(folder->path() + QLatin1Char('/') + rename.newName),
-                        &status) == 0);
-        QCOMPARE(rename.item, (ItemIdentity{quint64(status.st_dev), quint64(status.st_ino)}));
+        const std::optional<ItemIdentity> now =
+            identityAt(QFile::encodeName(folder->path() + QLatin1Char('/') + rename.newName));
+        QVERIFY(now);
+        if (replacedAfterTheReading && rename.newName == QLatin1String("gamma")) {
+            QCOMPARE(rename.item, *firstGamma);
+            QVERIFY(rename.item != *now);
+        } else {
+            QCOMPARE(rename.item, *now);
+        }
     }
 }
 
@@ -759,7 +783,7 @@ void TestNativeFileSystem::workingDirectory()
 }
 
 // A run reads the working directory's text once, and again only after it sets it; the next
-// run reads it anew. A folder pass asks once for every subfolder.
+// run, and an undo, read it anew.
 void TestNativeFileSystem::workingDirectoryIsReadOnceARun()
 {
     TempFolder folder;
@@ -768,6 +792,7 @@ void TestNativeFileSystem::workingDirectoryIsReadOnceARun()
     const QString moved = joinPath(folder.path(), QStringLiteral("Moved"));
     const QString other = joinPath(folder.path(), QStringLiteral("Other"));
     QVERIFY(::chdir(encodeName(work).constData()) == 0);
+    const auto leave = qScopeGuard([] { static_cast<void>(::chdir("/")); });
 
     NativeFileSystem files;
     files.beginRun(FolderTree(folder.path()).listedFolder());
@@ -784,7 +809,11 @@ void TestNativeFileSystem::workingDirectoryIsReadOnceARun()
     files.beginRun(FolderTree(folder.path()).listedFolder());
     QCOMPARE(files.workingDirectory(), moved);
     files.endRun();
-    QVERIFY(::chdir("/") == 0);
+
+    QVERIFY(::chdir(encodeName(other).constData()) == 0);
+    files.beginUndo(FolderTree(folder.path()).listedFolder());
+    QCOMPARE(files.workingDirectory(), other);
+    files.endRun();
 }
 
 void TestNativeFileSystem::failedWorkingDirectoryChangeKeepsTheOldOne()

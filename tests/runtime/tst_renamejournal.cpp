@@ -146,6 +146,7 @@ private slots:
     void fullJournalEndsAtItsLastWholeRecord();
     void newJournalThatCannotBeWrittenLeavesTheOld_data();
     void newJournalThatCannotBeWrittenLeavesTheOld();
+    void newJournalLeftByAnEndedCopyIsRemoved();
     void secondWriterIsRefusedWhileOneWrites();
     void stateFolderFollowsTheUsersSetting();
 
@@ -763,6 +764,30 @@ void TestRenameJournal::newJournalThatCannotBeWrittenLeavesTheOld()
     QVERIFY(run);
     QCOMPARE(run->renames.size(), std::size_t(1));
 #endif
+}
+
+// A copy killed while it wrote a new journal leaves it under a name of its own; the next start
+// removes it once that copy has ended, and nothing else.
+void TestRenameJournal::newJournalLeftByAnEndedCopyIsRemoved()
+{
+    QProcess ended;
+    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("-functions")});
+    QVERIFY(ended.waitForStarted());
+    const qint64 endedId = ended.processId();
+    QVERIFY(ended.waitForFinished(60000));
+    const QString left =
+        journalFile() + QStringLiteral(".new-%1-0badf00d").arg(QString::number(endedId));
+    const QString other = journalFile() + QStringLiteral(".new-notes");
+    QVERIFY(writeFile(left, "names of the user's files"));
+    QVERIFY(writeFile(other, "not ours"));
+
+    RenameJournal journal(m_state->path());
+    journal.startRun(QStringLiteral("/f"), {7, 8});
+    journal.finishRun();
+
+    QVERIFY(!QFile::exists(left));
+    QVERIFY(QFile::exists(other));
+    QVERIFY(journal.lastRun());
 }
 
 // The suite never touches the user's own state folder: it points XDG_STATE_HOME elsewhere

@@ -128,7 +128,8 @@ struct RunFolder
     bool readable = false;
     bool entriesRead = false;
     // Its subfolders' inode numbers by their encoded names, from one reading in the run; made
-    // at the second ask, as a folder with one subfolder is cheaper to look at than to read.
+    // at the second ask, before that rename, as a folder with one subfolder is cheaper to look
+    // at than to read.
     std::optional<QHash<QByteArray, quint64>> subfolders;
     int subfolderAsks = 0;
 };
@@ -535,7 +536,8 @@ std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path,
 // entry is left to the look at the link itself.
 std::optional<ItemIdentity> PosixPlatform::listedRunSubfolder(const QString &path)
 {
-    if (!m_run || !m_run->folder || !m_run->readable)
+    // A subfolder is renamed by its full path; a bare name is a file's.
+    if (!m_run || !m_run->folder || !m_run->readable || !path.contains(QLatin1Char('/')))
         return std::nullopt;
     const std::optional<QStringView> name = runFolderItemName(path);
     if (!name || !isRepresentableName(*name))
