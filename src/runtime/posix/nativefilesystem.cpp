@@ -565,15 +565,20 @@ QHash<QByteArray, quint64> PosixPlatform::readRunSubfolders()
     const auto before = std::exchange(m_run->entriesRead, true)
                             ? posix::DirectoryStream::Borrowed::ReadBefore
                             : posix::DirectoryStream::Borrowed::Unread;
+    // Gathered first, so that the table is made once at its size.
+    std::vector<std::pair<QByteArray, quint64>> found;
     try {
         posix::DirectoryStream entries(fd, before, QString());
         entries.forEachVisible([&](const posix::DirectoryEntry &entry) {
             if (entry.type == DT_DIR)
-                numbers.insert(entry.name.toByteArray(), entry.number);
+                found.emplace_back(entry.name.toByteArray(), entry.number);
         });
     } catch (const RuntimeError &) {
-        numbers.clear();
+        return numbers;
     }
+    numbers.reserve(qsizetype(found.size()));
+    for (auto &[name, number] : found)
+        numbers.insert(std::move(name), number);
     return numbers;
 }
 
