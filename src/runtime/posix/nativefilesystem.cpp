@@ -532,7 +532,7 @@ std::optional<ItemIdentity> PosixPlatform::runItemIdentity(const QString &path,
 
 // On the local volumes whose entries tell an item's own inode number, a subfolder's entry
 // tells it too, but where a volume is mounted on it; such a folder cannot be renamed (EBUSY),
-// so for a subfolder the run has just renamed the entry's number is the item's. A link's
+// so for a subfolder the run goes on to rename the entry's number is the item's. A link's
 // entry is left to the look at the link itself.
 std::optional<ItemIdentity> PosixPlatform::listedRunSubfolder(const QString &path)
 {
@@ -554,8 +554,8 @@ std::optional<ItemIdentity> PosixPlatform::listedRunSubfolder(const QString &pat
     return ItemIdentity{m_run->identity.volume, *found};
 }
 
-// A reading that fails tells nothing, and each item is looked at instead: the renames it
-// would have spared a look are done already.
+// A reading that fails tells nothing, and each renamed item is looked at instead, as without
+// a reading.
 QHash<QByteArray, quint64> PosixPlatform::readRunSubfolders()
 {
     QHash<QByteArray, quint64> numbers;
