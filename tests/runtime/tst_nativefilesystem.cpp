@@ -615,7 +615,7 @@ void TestNativeFileSystem::journalHoldsEachRenamedItemsOwnIdentity()
 // A folder pass's renames take their identities from one reading of the folder where its
 // entries tell them: a link to a folder, and a folder renamed before that reading, keep their
 // own all the same. A folder another user puts in the place of one after the reading keeps
-// the identity the reading told, so that an undo leaves it: it is not the item recorded.
+// the identity the reading told: an undo leaves it, as it leaves any item it cannot be sure of.
 void TestNativeFileSystem::journalHoldsEachRenamedSubfoldersOwnIdentity_data()
 {
     QTest::addColumn<Place>("place");
