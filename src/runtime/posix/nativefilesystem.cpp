@@ -577,8 +577,8 @@ QHash<QByteArray, quint64> PosixPlatform::readRunSubfolders()
         return numbers;
     }
     numbers.reserve(qsizetype(found.size()));
-    for (auto &[name, number] : found)
-        numbers.insert(std::move(name), number);
+    for (const auto &[name, number] : found)
+        numbers.insert(name, number);
     return numbers;
 }
 
