@@ -132,6 +132,13 @@ struct RunFolder
     // at than to read.
     std::optional<QHash<QByteArray, quint64>> subfolders;
     int subfolderAsks = 0;
+
+    // How a reading of its descriptor begins: where an earlier one left it, or at its start.
+    posix::DirectoryStream::Borrowed startReading()
+    {
+        return std::exchange(entriesRead, true) ? posix::DirectoryStream::Borrowed::ReadBefore
+                                                : posix::DirectoryStream::Borrowed::Unread;
+    }
 };
 
 // Whether the folder of fd still lies in each folder of `within`, its parent first. ".." is
@@ -562,9 +569,7 @@ QHash<QByteArray, quint64> PosixPlatform::readRunSubfolders()
     const int fd = m_run->folder->descriptor.get();
     if (!posix::isInPlaceLocalVolume(fd))
         return numbers;
-    const auto before = std::exchange(m_run->entriesRead, true)
-                            ? posix::DirectoryStream::Borrowed::ReadBefore
-                            : posix::DirectoryStream::Borrowed::Unread;
+    const posix::DirectoryStream::Borrowed before = m_run->startReading();
     // Gathered first, so that the table is made once at its size.
     std::vector<std::pair<QByteArray, quint64>> found;
     try {
@@ -588,9 +593,7 @@ std::optional<FolderListing> PosixPlatform::runFolderFiles()
 {
     if (!m_workingInRunFolder || !m_run->readable)
         return std::nullopt;
-    const auto before = std::exchange(m_run->entriesRead, true)
-                            ? posix::DirectoryStream::Borrowed::ReadBefore
-                            : posix::DirectoryStream::Borrowed::Unread;
+    const posix::DirectoryStream::Borrowed before = m_run->startReading();
     posix::DirectoryStream entries(
         m_run->folder->descriptor.get(), before,
         QStringLiteral("Cannot read folder %1").arg(quotedName(QStringLiteral("."))));

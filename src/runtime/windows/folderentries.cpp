@@ -42,23 +42,6 @@ QString readAction(const QString &folder)
     return QStringLiteral("Cannot read folder %1").arg(quotedName(folder));
 }
 
-// The search of the folder's entries begun, its first entry in data; not valid where the folder
-// holds none. A file, or a folder that may be entered but not listed, is refused here: the
-// handle held opens both.
-windows::FindHandle searchEntries(const QString &folder, WIN32_FIND_DATAW &data,
-                                  const QString &action)
-{
-    windows::FindHandle search(
-        ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
-                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-    if (!search.isValid()) {
-        const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
-            throw windows::systemError(error, ErrorSubject::Folder, action);
-    }
-    return search;
-}
-
 } // namespace
 
 // The folder is held open while its entries are read, not to be renamed or deleted meanwhile,
@@ -70,7 +53,7 @@ FolderListing readFolder(const QString &folder, EntryKind kind)
     HeldFolder held = holdFolder(folder, action);
     FolderListing &listing = held.listing;
     WIN32_FIND_DATAW data;
-    const windows::FindHandle search = searchEntries(folder, data, action);
+    const windows::FindHandle search = windows::searchEntries(folder, data, action);
     if (!search.isValid())
         return std::move(listing);
     do {
@@ -100,7 +83,7 @@ FolderListing lookAtFolder(const QString &folder)
     const QString action = readAction(folder);
     HeldFolder held = holdFolder(folder, action);
     WIN32_FIND_DATAW data;
-    searchEntries(folder, data, action);
+    windows::searchEntries(folder, data, action);
     return std::move(held.listing);
 }
 

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/windows/itemhandle.h"
 
+#include "runtime/paths.h"
 #include "runtime/windows/errormap.h"
 
 namespace runtime::windows {
@@ -40,6 +41,19 @@ std::optional<ItemIdentity> identityAt(const QString &path, Links links)
     if (!facts)
         return std::nullopt;
     return facts->identity;
+}
+
+FindHandle searchEntries(const QString &folder, WIN32_FIND_DATAW &data, const QString &action)
+{
+    FindHandle search(::FindFirstFileExW(nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
+                                         FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                         0));
+    if (!search.isValid()) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            throw systemError(error, ErrorSubject::Folder, action);
+    }
+    return search;
 }
 
 } // namespace runtime::windows

@@ -43,4 +43,9 @@ Handle openFolderToHold(const QString &path, Links links);
 // The identity of the item at path; nothing where it cannot be looked at.
 std::optional<ItemIdentity> identityAt(const QString &path, Links links);
 
+// The search of the folder's entries begun, its first entry in data; not valid where the folder
+// holds none. A file, or a folder that may be entered but not listed, is refused here, with a
+// RuntimeError whose description is action and the reason: a handle held opens both.
+FindHandle searchEntries(const QString &folder, WIN32_FIND_DATAW &data, const QString &action);
+
 } // namespace runtime::windows

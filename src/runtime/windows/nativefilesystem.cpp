@@ -137,11 +137,12 @@ public:
     void checkRunFolder() override;
     std::optional<ItemIdentity> runItemIdentity(const QString &path,
                                                 const ItemIdentity *listed) override;
-    // The working directory is listed by its path, as the folder list reads folders.
+    // Each renamed subfolder is looked at itself.
     std::optional<ItemIdentity> listedRunSubfolder(const QString &) override
     {
         return std::nullopt;
     }
+    // The working directory is listed by its path, as the folder list reads folders.
     std::optional<FolderListing> runFolderFiles() override { return std::nullopt; }
 
 private:

@@ -48,15 +48,9 @@ FolderToWalk readFolderToWalk(const QString &folder, const ItemIdentity &expecte
         throw replacedFolderError(folder);
     FolderToWalk read{{}, {facts->identity, false, {}, {}}};
     WIN32_FIND_DATAW data;
-    const windows::FindHandle search(
-        ::FindFirstFileExW(windows::nativePath(joinPath(folder, QStringLiteral("*"))).c_str(),
-                           FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
-    if (!search.isValid()) {
-        const DWORD error = ::GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND)
-            return read;
-        throw windows::systemError(error, ErrorSubject::Folder, action);
-    }
+    const windows::FindHandle search = windows::searchEntries(folder, data, action);
+    if (!search.isValid())
+        return read;
     do {
         if (isListedFolder(data))
             read.folderList.names.push_back(QString::fromWCharArray(data.cFileName));
