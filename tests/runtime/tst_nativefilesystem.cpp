@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: The Namesmith developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "runtime/casemap.h"
+#include "runtime/folderfacts.h"
 #include "runtime/foldertree.h"
 #include "runtime/namecodec.h"
 #include "runtime/nativefilesystem.h"
@@ -140,6 +141,7 @@ const QByteArray LongestCircled = CircledA.repeated(250) + ".TXT"; // 754 bytes,
 
 Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(RenameCall)
+Q_DECLARE_METATYPE(runtime::CaseRule)
 
 class TestNativeFileSystem : public QObject
 {
@@ -185,6 +187,8 @@ private slots:
     void leftoverTemporaryNames();
     void caseOnlyRenameSteps_data();
     void caseOnlyRenameSteps();
+    void caseRuleOfAFolderIsTheOneItsRenamesFollow_data();
+    void caseRuleOfAFolderIsTheOneItsRenamesFollow();
 
 private:
     // A fresh folder in the place, or a skip when the place is not there.
@@ -1145,6 +1149,11 @@ void TestNativeFileSystem::caseOnlyRenameSteps_data()
     QTest::newRow("temp: letters beyond 16 bits, one rename")
         << Place::Temp << deseret + deseret << deseretUpper + deseretUpper
         << QByteArrayList{deseretUpper + deseretUpper};
+    // No other spelling of a one-letter name can be looked up; the folder's own flags tell.
+    QTest::newRow("temp: one letter, one rename")
+        << Place::Temp << QByteArray("a") << QByteArray("A") << QByteArrayList{"A"};
+    QTest::newRow("exfat: one letter, two steps")
+        << Place::Exfat << QByteArray("a") << QByteArray("A") << QByteArrayList{"<temporary>", "A"};
     QTest::newRow("exfat: ASCII letters, two steps")
         << Place::Exfat << QByteArray("ReadMe.txt") << QByteArray("readme.txt")
         << QByteArrayList{"<temporary>", "readme.txt"};
@@ -1198,6 +1207,35 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
     }
     QCOMPARE(moves, steps);
     QCOMPARE(folder->listing(), QByteArrayList{"f:" + newName + "=x"});
+}
+
+// What a plan learns of a folder's case, for the rows of caseOnlyRenameSteps: a folder of
+// either kind whose renames go in one step is one that tells case apart.
+void TestNativeFileSystem::caseRuleOfAFolderIsTheOneItsRenamesFollow_data()
+{
+    QTest::addColumn<Place>("place");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<CaseRule>("rule");
+
+    QTest::newRow("temp: ASCII letters")
+        << Place::Temp << QByteArray("ReadMe.txt") << CaseRule::Sensitive;
+    QTest::newRow("temp: one letter") << Place::Temp << QByteArray("a") << CaseRule::Sensitive;
+    QTest::newRow("exfat: ASCII letters")
+        << Place::Exfat << QByteArray("ReadMe.txt") << CaseRule::Insensitive;
+    QTest::newRow("exfat: one letter") << Place::Exfat << QByteArray("a") << CaseRule::Unknown;
+}
+
+void TestNativeFileSystem::caseRuleOfAFolderIsTheOneItsRenamesFollow()
+{
+    QFETCH(Place, place);
+    QFETCH(QByteArray, name);
+    QFETCH(CaseRule, rule);
+
+    const std::unique_ptr<TempFolder> folder = folderIn(place);
+    if (!folder)
+        QSKIP(qPrintable(m_exfat->unavailableReason()));
+    QVERIFY2(folder->create({"f:" + name + "=x"}), qPrintable(folder->error()));
+    QCOMPARE(caseRuleOf(folder->path(), decodeName(name)), rule);
 }
 
 // Only the item's own name has to fit a system call: the folder's path may be of any length,

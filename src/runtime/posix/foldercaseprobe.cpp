@@ -4,14 +4,22 @@
 
 #include "runtime/casemap.h"
 #include "runtime/namecodec.h"
+#include "runtime/posix/folderdescriptor.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/vfs.h>
+#endif
 
 namespace runtime::posix {
 
@@ -127,10 +135,44 @@ bool folderHoldsExactly(int folderFd, const QByteArray &folder, const QByteArray
     return found;
 }
 
+// On ext2, ext3 and ext4 a folder ignores case only where its own flag says so (set by
+// `chattr +F` on a volume made with case folding): one look at the folder answers for every
+// name in it, where the lookups cost a sizeable part of a rename in a folder of few items. A
+// folder with the flag, or one whose flags cannot be read (opened only to be searched, say), is
+// left to the lookups.
+std::optional<FolderCase> caseByFolderFlags(int folderFd)
+{
+#if defined(__linux__) && defined(FS_CASEFOLD_FL)
+    constexpr long ExtMagic = 0xEF53;
+    // The working directory has no descriptor of its own to ask through.
+    FolderDescriptor opened;
+    int fd = folderFd;
+    if (folderFd == AT_FDCWD) {
+        opened = FolderDescriptor(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        fd = opened.get();
+    }
+    struct statfs volume;
+    if (fd < 0 || ::fstatfs(fd, &volume) != 0 || long(volume.f_type) != ExtMagic)
+        return std::nullopt;
+    // An int, as the kernel writes it, whatever the request's declared type.
+    int flags = 0;
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL) != 0)
+        return std::nullopt;
+    return FolderCase::Sensitive;
+#else
+    static_cast<void>(folderFd);
+    return std::nullopt;
+#endif
+}
+
 } // namespace
 
 FolderCase probeFolderCase(int folderFd, const QByteArray &folder, const QByteArray &existingName)
 {
+    if (folder.isEmpty()) {
+        if (const std::optional<FolderCase> known = caseByFolderFlags(folderFd))
+            return *known;
+    }
     const QByteArray swapped = probeSpelling(existingName);
     if (swapped == existingName)
         return FolderCase::Unknown;
