@@ -141,7 +141,6 @@ const QByteArray LongestCircled = CircledA.repeated(250) + ".TXT"; // 754 bytes,
 
 Q_DECLARE_METATYPE(Place)
 Q_DECLARE_METATYPE(RenameCall)
-Q_DECLARE_METATYPE(runtime::CaseRule)
 
 class TestNativeFileSystem : public QObject
 {
@@ -187,8 +186,6 @@ private slots:
     void leftoverTemporaryNames();
     void caseOnlyRenameSteps_data();
     void caseOnlyRenameSteps();
-    void caseRuleOfAFolderIsTheOneItsRenamesFollow_data();
-    void caseRuleOfAFolderIsTheOneItsRenamesFollow();
 
 private:
     // A fresh folder in the place, or a skip when the place is not there.
@@ -1149,9 +1146,12 @@ void TestNativeFileSystem::caseOnlyRenameSteps_data()
     QTest::newRow("temp: letters beyond 16 bits, one rename")
         << Place::Temp << deseret + deseret << deseretUpper + deseretUpper
         << QByteArrayList{deseretUpper + deseretUpper};
-    // No other spelling of a one-letter name can be looked up; the folder's own flags tell.
-    QTest::newRow("temp: one letter, one rename")
-        << Place::Temp << QByteArray("a") << QByteArray("A") << QByteArrayList{"A"};
+    // No other spelling of a one-letter name can be looked up; only ext2/3/4 tell by the
+    // folder's own flags that it tells case apart.
+    const bool flagsTell = fileSystemTypeOf(QDir::tempPath()) == QLatin1String("ext2/3/4");
+    QTest::newRow("temp: one letter, one rename on ext2/3/4")
+        << Place::Temp << QByteArray("a") << QByteArray("A")
+        << (flagsTell ? QByteArrayList{"A"} : QByteArrayList{"<temporary>", "A"});
     QTest::newRow("exfat: one letter, two steps")
         << Place::Exfat << QByteArray("a") << QByteArray("A") << QByteArrayList{"<temporary>", "A"};
     QTest::newRow("exfat: ASCII letters, two steps")
@@ -1168,7 +1168,8 @@ void TestNativeFileSystem::caseOnlyRenameSteps_data()
 }
 
 // The names a case-only rename moves its item to, as the kernel reports them: whether the
-// folder's probe let it go in one rename or through a temporary name.
+// folder's probe let it go in one rename or through a temporary name. A preview asks the
+// folder's case the same way, and must find it as the rename did.
 void TestNativeFileSystem::caseOnlyRenameSteps()
 {
     QFETCH(Place, place);
@@ -1180,6 +1181,7 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
     if (!folder)
         QSKIP(qPrintable(m_exfat->unavailableReason()));
     QVERIFY2(folder->create({"f:" + oldName + "=x"}), qPrintable(folder->error()));
+    const CaseRule rule = caseRuleOf(folder->path(), decodeName(oldName));
     const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     QVERIFY(watch >= 0);
     const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
@@ -1207,35 +1209,7 @@ void TestNativeFileSystem::caseOnlyRenameSteps()
     }
     QCOMPARE(moves, steps);
     QCOMPARE(folder->listing(), QByteArrayList{"f:" + newName + "=x"});
-}
-
-// What a plan learns of a folder's case, for the rows of caseOnlyRenameSteps: a folder of
-// either kind whose renames go in one step is one that tells case apart.
-void TestNativeFileSystem::caseRuleOfAFolderIsTheOneItsRenamesFollow_data()
-{
-    QTest::addColumn<Place>("place");
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<CaseRule>("rule");
-
-    QTest::newRow("temp: ASCII letters")
-        << Place::Temp << QByteArray("ReadMe.txt") << CaseRule::Sensitive;
-    QTest::newRow("temp: one letter") << Place::Temp << QByteArray("a") << CaseRule::Sensitive;
-    QTest::newRow("exfat: ASCII letters")
-        << Place::Exfat << QByteArray("ReadMe.txt") << CaseRule::Insensitive;
-    QTest::newRow("exfat: one letter") << Place::Exfat << QByteArray("a") << CaseRule::Unknown;
-}
-
-void TestNativeFileSystem::caseRuleOfAFolderIsTheOneItsRenamesFollow()
-{
-    QFETCH(Place, place);
-    QFETCH(QByteArray, name);
-    QFETCH(CaseRule, rule);
-
-    const std::unique_ptr<TempFolder> folder = folderIn(place);
-    if (!folder)
-        QSKIP(qPrintable(m_exfat->unavailableReason()));
-    QVERIFY2(folder->create({"f:" + name + "=x"}), qPrintable(folder->error()));
-    QCOMPARE(caseRuleOf(folder->path(), decodeName(name)), rule);
+    QCOMPARE(rule == CaseRule::Sensitive, steps.size() == 1);
 }
 
 // Only the item's own name has to fit a system call: the folder's path may be of any length,

@@ -17,6 +17,7 @@
 
 #if defined(__linux__)
 #include <linux/fs.h>
+#include <linux/magic.h>
 #include <sys/ioctl.h>
 #include <sys/vfs.h>
 #endif
@@ -136,27 +137,36 @@ bool folderHoldsExactly(int folderFd, const QByteArray &folder, const QByteArray
 }
 
 // On ext2, ext3 and ext4 a folder ignores case only where its own flag says so (set by
-// `chattr +F` on a volume made with case folding): one look at the folder answers for every
-// name in it, where the lookups cost a sizeable part of a rename in a folder of few items. A
-// folder with the flag, or one whose flags cannot be read (opened only to be searched, say), is
-// left to the lookups.
+// `chattr +F` on a volume made with case folding): a folder without it tells case apart for
+// every name in it, which one look at its flags tells, where the lookups cost a sizeable part of
+// a rename in a folder of few items. A folder with the flag, or one whose flags cannot be read,
+// is left to the lookups.
 std::optional<FolderCase> caseByFolderFlags(int folderFd)
 {
 #if defined(__linux__) && defined(FS_CASEFOLD_FL)
-    constexpr long ExtMagic = 0xEF53;
-    // The working directory has no descriptor of its own to ask through.
-    FolderDescriptor opened;
+    // The flags are read through a descriptor opened for reading. The working directory has no
+    // descriptor, and one opened only to search the folder cannot be asked: the folder opened
+    // again from it can, wherever it may be read, so the answer does not depend on how the
+    // folder was opened.
+    FolderDescriptor reopened;
     int fd = folderFd;
-    if (folderFd == AT_FDCWD) {
-        opened = FolderDescriptor(::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        fd = opened.get();
-    }
+    const auto reopen = [&] {
+        reopened = FolderDescriptor(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        fd = reopened.get();
+        return fd >= 0;
+    };
+    if (folderFd == FolderDescriptor::workingDirectory() && !reopen())
+        return std::nullopt;
     struct statfs volume;
-    if (fd < 0 || ::fstatfs(fd, &volume) != 0 || long(volume.f_type) != ExtMagic)
+    if (::fstatfs(fd, &volume) != 0 || long(volume.f_type) != long(EXT4_SUPER_MAGIC))
         return std::nullopt;
     // An int, as the kernel writes it, whatever the request's declared type.
     int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || (flags & FS_CASEFOLD_FL) != 0)
+    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 &&
+        (errno != EBADF || fd != folderFd || !reopen() ||
+         ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0))
+        return std::nullopt;
+    if ((flags & FS_CASEFOLD_FL) != 0)
         return std::nullopt;
     return FolderCase::Sensitive;
 #else

@@ -97,12 +97,9 @@ CaseRule caseRuleOf(const QString &folder, const QString &existingName)
 {
     if (!isRepresentableName(folder) || !isRepresentableName(existingName))
         return CaseRule::Unknown;
-    // Asked relative to the folder itself, which opens at any depth; opened to be read where it
-    // may be, as a run opens it, so that its flags can answer as they answer the run.
-    const QByteArray path = encodeName(folder);
-    posix::FolderDescriptor opened = posix::openFolder(path, posix::FolderUse::Reading);
-    if (!opened.isValid())
-        opened = posix::openFolder(path, posix::FolderUse::Lookup);
+    // Asked relative to the folder itself, which opens at any depth.
+    const posix::FolderDescriptor opened =
+        posix::openFolder(encodeName(folder), posix::FolderUse::Lookup);
     if (!opened.isValid())
         return CaseRule::Unknown;
     switch (posix::probeFolderCase(opened.get(), QByteArray(), encodeName(existingName))) {
