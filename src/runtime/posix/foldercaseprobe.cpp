@@ -136,6 +136,35 @@ bool folderHoldsExactly(int folderFd, const QByteArray &folder, const QByteArray
     return found;
 }
 
+#if defined(__linux__) && defined(FS_CASEFOLD_FL)
+bool isOnExtVolume(int folderFd)
+{
+    struct statfs volume;
+    const int result = folderFd == FolderDescriptor::workingDirectory()
+                           ? ::statfs(".", &volume)
+                           : ::fstatfs(folderFd, &volume);
+    return result == 0 && long(volume.f_type) == long(EXT4_SUPER_MAGIC);
+}
+
+// The folder's inode flags (an int, as the kernel writes them, whatever the request's declared
+// type). The working directory has no descriptor, and one opened only to search the folder
+// cannot be asked (EBADF): the folder opened again from it can, wherever it may be read, so the
+// answer does not depend on how the folder was opened.
+std::optional<int> folderFlags(int folderFd)
+{
+    int flags = 0;
+    const bool held = folderFd != FolderDescriptor::workingDirectory();
+    if (held && ::ioctl(folderFd, FS_IOC_GETFLAGS, &flags) == 0)
+        return flags;
+    if (held && errno != EBADF)
+        return std::nullopt;
+    const FolderDescriptor reopened(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (reopened.get() < 0 || ::ioctl(reopened.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        return std::nullopt;
+    return flags;
+}
+#endif
+
 // On ext2, ext3 and ext4 a folder ignores case only where its own flag says so (set by
 // `chattr +F` on a volume made with case folding): a folder without it tells case apart for
 // every name in it, which one look at its flags tells, where the lookups cost a sizeable part of
@@ -144,29 +173,10 @@ bool folderHoldsExactly(int folderFd, const QByteArray &folder, const QByteArray
 std::optional<FolderCase> caseByFolderFlags(int folderFd)
 {
 #if defined(__linux__) && defined(FS_CASEFOLD_FL)
-    // The flags are read through a descriptor opened for reading. The working directory has no
-    // descriptor, and one opened only to search the folder cannot be asked: the folder opened
-    // again from it can, wherever it may be read, so the answer does not depend on how the
-    // folder was opened.
-    FolderDescriptor reopened;
-    int fd = folderFd;
-    const auto reopen = [&] {
-        reopened = FolderDescriptor(::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        fd = reopened.get();
-        return fd >= 0;
-    };
-    if (folderFd == FolderDescriptor::workingDirectory() && !reopen())
+    if (!isOnExtVolume(folderFd))
         return std::nullopt;
-    struct statfs volume;
-    if (::fstatfs(fd, &volume) != 0 || long(volume.f_type) != long(EXT4_SUPER_MAGIC))
-        return std::nullopt;
-    // An int, as the kernel writes it, whatever the request's declared type.
-    int flags = 0;
-    if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 &&
-        (errno != EBADF || fd != folderFd || !reopen() ||
-         ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0))
-        return std::nullopt;
-    if ((flags & FS_CASEFOLD_FL) != 0)
+    const std::optional<int> flags = folderFlags(folderFd);
+    if (!flags || (*flags & FS_CASEFOLD_FL) != 0)
         return std::nullopt;
     return FolderCase::Sensitive;
 #else
